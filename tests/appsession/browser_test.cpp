@@ -2,6 +2,7 @@
 // through the queued LISP text, the drawing list's folders, previews and context menu.
 #include <dlfcn.h>
 #include "appsession_support.h"
+#include "ed/display.h"
 #include "ui/dockbar.h"
 #include "win/commctrl.h"
 #include "win/listbox.h"
@@ -135,4 +136,22 @@ TEST_F(Session, OpenDrawingFromTheMenuMakesItTheCurrentDocument) {
     ASSERT_NE(opened, std::string::npos) << out;
     EXPECT_NE(out.find("ZEFTBlockReference", opened), std::string::npos) << "the doors are listed in the new document\n"
                                                                         << out;
+}
+
+TEST_F(Session, WblockTurnsTheBrowserToItsDrawingsAndRegenerates) {
+    std::map<std::string, int> tabs, regens;
+    probe = [&](const std::string& name) {
+        tabs[name] = tabIndex();
+        AcEdDisplayList* display = acedHostDisplay();
+        regens[name] = display ? display->regenCount() : -1;
+    };
+    ASSERT_EQ(run(kTwoBlocks + ";start\nWBLOCK\n" + path("before.dwg") + "\nBAR\n;no browser\nBLOCKS\nclick #200@60,10\n;blocks\n" +
+                  "WBLOCK\n" + path("bar.dwg") + "\nBAR\n;written\n"),
+              0)
+        << out;
+    EXPECT_EQ(regens["no browser"], regens["start"]) << "without the browser WBLOCK does not regenerate";
+    EXPECT_EQ(tabs["blocks"], 1);
+    EXPECT_EQ(tabs["written"], 0) << "WBLOCK shows the Dwgs tab";
+    EXPECT_GT(regens["written"], regens["blocks"]) << "and regenerates the drawing";
+    EXPECT_TRUE(fs::exists(path("bar.dwg")));
 }
