@@ -155,3 +155,19 @@ TEST_F(Session, WblockTurnsTheBrowserToItsDrawingsAndRegenerates) {
     EXPECT_GT(regens["written"], regens["blocks"]) << "and regenerates the drawing";
     EXPECT_TRUE(fs::exists(path("bar.dwg")));
 }
+
+TEST_F(Session, BlockListShowsADrawingThatBInsertFileInserts) {
+    std::map<std::string, std::vector<std::string>> items;
+    probe = [&](const std::string& name) { items[name] = blockListItems(); };
+    // The first drawing holds the file it was saved as last.
+    ASSERT_EQ(run("OPEN\n" + doors.string() + "\nSAVEAS\n" + path("Library.dwg") + "\nSAVEAS\n" + path("held.dwg") +
+                  "\nNEW\nBLOCKS\nclick #200@60,10\n" +
+                  ";before\n(c:_binsertfile \"C:" + path("Library.dwg") + "\" (list 5 5 0))\n;inserted\n"),
+              0)
+        << out;
+    EXPECT_TRUE(items["before"].empty());
+    const auto& listed = items["inserted"];
+    EXPECT_NE(std::find_if(listed.begin(), listed.end(), [](const std::string& item) { return item.rfind("Library", 0) == 0; }),
+              listed.end())
+        << testing::PrintToString(listed) << "\n" << out;
+}
