@@ -171,3 +171,28 @@ TEST_F(Session, BlockListShowsADrawingThatBInsertFileInserts) {
               listed.end())
         << testing::PrintToString(listed) << "\n" << out;
 }
+
+// A drawing whose file name holds a double quote or a semicolon is inserted from the drawing
+// list like any other; its block is named with "_" in their place.
+TEST_F(Session, DrawingsNamedWithQuotesAndSemicolonsAreInserted) {
+    ASSERT_EQ(run("OPEN\n" + doors.string() + "\nSAVEAS\n" + path("plain.dwg") + "\n"), 0) << out;
+    const std::string original = readFile(profile);
+    for (const std::string name : {"a\"b", "c;d"}) {
+        const fs::path library = folder / (name == "a\"b" ? "quote" : "semicolon");
+        fs::create_directories(library);
+        fs::copy_file(folder / "plain.dwg", library / (name + ".dwg"));
+        std::string windows = "C:" + library.string();
+        for (char& c : windows)
+            if (c == '/') c = '\\';
+        std::ofstream(profile) << original << "Directory=" << windows << "\n";
+        std::vector<std::string> rows;
+        probe = [&](const std::string&) { rows = drawingListRows(); };
+        ASSERT_EQ(run("NEW\nBLOCKS\n;\nclick #202@40,10 right\nmenu \"Insert as Intelligent Block\"\n10,0\nLIST\nL\n\n"), 0)
+            << out;
+        EXPECT_EQ(rows, std::vector<std::string>{name + ".dwg"});
+        EXPECT_EQ(out.find("Could not load drawing"), std::string::npos) << out;
+        const std::string block = name.substr(0, 1) + "_" + name.substr(2);
+        EXPECT_NE(out.find("Block Name: \t\t" + block), std::string::npos) << out;
+        EXPECT_NE(out.find("10.000000, 0.000000"), std::string::npos) << out;
+    }
+}
