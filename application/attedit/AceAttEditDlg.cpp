@@ -126,11 +126,7 @@ BOOL CAceAttEditDlg::OnInitDialog() {
 }
 
 void CAceAttEditDlg::fillAttributeList() {
-    CRect list;
-    attributeList.GetWindowRect(&list);
-    attributeList.InsertColumn(0, loadResourceString(IDS_COLUMN_DESCRIPTION), LVCFMT_LEFT, 100);
-    attributeList.InsertColumn(1, loadResourceString(IDS_COLUMN_DATA), LVCFMT_LEFT, list.Width() - 104);
-    attributeList.SetExtendedStyle(attributeList.GetExtendedStyle() | LVS_EX_GRIDLINES);
+    insertAttributeColumns(attributeList);
     for (size_t i = 0; i < prompts.size(); ++i) {
         const int row = static_cast<int>(i);
         attributeList.InsertItem(row, prompts[i]);

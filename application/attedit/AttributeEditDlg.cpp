@@ -91,11 +91,7 @@ BOOL CAttributeEditDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     dialogIcon = static_cast<HICON>(LoadImage(GetModuleHandleA("Acad.exe"), MAKEINTRESOURCE(1), IMAGE_ICON, 0, 0, 0));
     if (dialogIcon) SetIcon(dialogIcon, FALSE);
-    CRect list;
-    attributeList.GetClientRect(&list);
-    attributeList.InsertColumn(0, loadResourceString(IDS_COLUMN_DESCRIPTION), LVCFMT_LEFT, 100);
-    attributeList.InsertColumn(1, loadResourceString(IDS_COLUMN_DATA), LVCFMT_LEFT, list.Width() - 104);
-    attributeList.SetExtendedStyle(attributeList.GetExtendedStyle() | LVS_EX_GRIDLINES);
+    insertAttributeColumns(attributeList);
     for (size_t i = 0; i < promptTexts.size(); ++i) {
         const int row = static_cast<int>(i);
         attributeList.InsertItem(row, promptTexts[i]);

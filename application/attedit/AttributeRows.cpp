@@ -2,6 +2,16 @@
 #include "db/attribute.h"
 #include "db/blockref.h"
 #include "db/objectiterator.h"
+#include "frame/ResourceString.h"
+#include "res/resource.h"
+
+void insertAttributeColumns(CListCtrl& list) {
+    CRect window;
+    list.GetWindowRect(&window);
+    list.InsertColumn(0, loadResourceString(IDS_COLUMN_DESCRIPTION), LVCFMT_LEFT, 100);
+    list.InsertColumn(1, loadResourceString(IDS_COLUMN_DATA), LVCFMT_LEFT, window.Width() - 104);
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_GRIDLINES);
+}
 
 void writePlainAttributeRows(AcDbBlockReference* reference, CListCtrl& list) {
     const int rows = list.GetItemCount();

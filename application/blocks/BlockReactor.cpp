@@ -5,7 +5,9 @@
 #include "ZEFTGripPoint.h"
 #include "blocks/CurrentSpace.h"
 #include "browser/BlockList.h"
+#include "browser/DockCtrls.h"
 #include "db/blockref.h"
+#include "ed/display.h"
 #include "ed/sysvar.h"
 
 namespace {
@@ -128,5 +130,15 @@ void AsdkblockReactor::endInsert(AcDbDatabase* to) {
 void AsdkblockReactor::endDeepClone(AcDbIdMapping&) {
     if (blockList) blockList->refresh();
 }
+
+// The drawing about to be written will show among the browser's drawings.
+void AsdkblockReactor::beginWblock(AcDbDatabase*, AcDbDatabase*) {
+    if (!browserPanel) return;
+    browserPanel->tabs.SetCurSel(0);
+    browserPanel->selectTab();
+    ads_regen();
+}
+
+void AsdkblockReactor::beginWblock(AcDbDatabase* to, AcDbDatabase* from, AcDbObjectId) { beginWblock(to, from); }
 
 void AsdkblockReactor::restoreAttreq() const { setAttreq(m_savedAttreq); }

@@ -2,6 +2,7 @@
 // The editor reactor of the module: switches attribute prompting off around the host's INSERT,
 // DDINSERT and BLOCK, turns the plain block reference such a command made into an intelligent
 // one when it ends, and binds the grip points of the current space before BLOCK and WBLOCK.
+// While the browser is open, WBLOCK turns it to its drawings.
 #include "db/symtab.h"
 #include "ed/editor.h"
 
@@ -19,6 +20,9 @@ public:
     void commandFailed(const char* cmdStr) override;
     void endInsert(AcDbDatabase* to) override;
     void endDeepClone(AcDbIdMapping& idMap) override;
+    void beginWblock(AcDbDatabase* to, AcDbDatabase* from) override;
+    void beginWblock(AcDbDatabase* to, AcDbDatabase* from, AcDbObjectId blockId) override;
+    using AcEditorReactor::beginWblock;
 
     // Builds the intelligent reference in place of a plain one; takes `reference` (open for
     // read) over and closes it. `space` stays open.

@@ -1,4 +1,5 @@
 #include "blocks/InsertCommands.h"
+#include <cstring>
 #include <memory>
 #include "ZEFTAttributeDefinition.h"
 #include "attedit/AceAttEditDlg.h"
@@ -155,6 +156,13 @@ CString drawingBlockName(const char* path) {
     if (slash >= 0) name = name.Mid(slash + 1);
     const int extension = name.Find(".dwg");
     if (extension >= 0) name = name.Left(extension);
+    // File systems allow characters that symbol names do not.
+    const int length = name.GetLength();
+    for (int i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const bool blankAtEnd = c == ' ' && (i == 0 || i == length - 1);
+        if (c < 32 || c == 127 || std::strchr("<>/\\\":;?,=`|*", c) || blankAtEnd) name.SetAt(i, '_');
+    }
     return name;
 }
 

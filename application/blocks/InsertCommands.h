@@ -25,7 +25,8 @@ ZEFTBlockReference* insertIntelligentBlock(const char* name, const AcGePoint3d& 
                                            double rotation);
 ZEFTBlockReference* insertDrawingAsIntelligentBlock(const char* path, const AcGePoint3d& point,
                                                     const AcGeScale3d& scale, double rotation);
-// The block name a drawing file is inserted under: the file title without a ".dwg" extension.
+// The block name a drawing file is inserted under: the file title without a ".dwg" extension,
+// each character that a block name cannot hold (and a blank at either end) made "_".
 CString drawingBlockName(const char* path);
 // The named block definition opened for read, or null.
 AcDbBlockTableRecord* lookUpBlockDefinition(const char* name);

@@ -16,6 +16,7 @@
 #include <vector>
 #include "db/database.h"
 #include "db/dwgmemfiler.h"
+#include "db/eventreactor.h"
 #include "db/hostinternal.h"
 #include "db/referencefiler.h"
 #include "db/undolog.h"
@@ -995,26 +996,22 @@ Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& output, const AcDbObjectId
     return wblockEntities(this, owner, entities, basePoint, output);
 }
 
-// The source's model space becomes a new block definition; the source's layers, linetypes,
-// text styles, dimension styles, applications and block definitions merge by name (existing
-// records of this drawing are kept). The source is never changed, whatever
-// preserveSourceDatabase says.
-Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const char* blockName, AcDbDatabase* source,
-                                       bool preserveSourceDatabase) {
-    (void)preserveSourceDatabase;
-    blockId = AcDbObjectId::kNull;
-    if (!source) return Acad::eNullObjectPointer;
-    if (source == this) return Acad::eInvalidInput;
-    if (!blockName || !*blockName) return Acad::eNullBlockName;
-    if (!isValidSymbolName(blockName) || blockName[0] == '*') return Acad::eInvalidBlockName;
-    if (!recordNamed(blockTableId(), blockName).isNull()) return Acad::eDuplicateKey;
+namespace {
+// The new block definition for an insert, with the source's model-space icon; null with the
+// reason in `es`.
+AcDbObjectId addInsertedBlock(AcDbDatabase* db, const char* blockName, AcDbDatabase* source, Acad::ErrorStatus& es) {
+    if (!blockName || !*blockName) es = Acad::eNullBlockName;
+    else if (!isValidSymbolName(blockName) || blockName[0] == '*') es = Acad::eInvalidBlockName;
+    else if (!recordNamed(db->blockTableId(), blockName).isNull()) es = Acad::eDuplicateKey;
+    if (es != Acad::eOk) return AcDbObjectId::kNull;
     // A block of the source with the new name would end up inside itself.
     for (const AcDbObjectId& id : plainBlocks(source))
-        if (symbolKey(peekAs<AcDbBlockTableRecord>(id)->name()) == symbolKey(blockName)) return Acad::eDuplicateKey;
-
+        if (symbolKey(peekAs<AcDbBlockTableRecord>(id)->name()) == symbolKey(blockName)) {
+            es = Acad::eDuplicateKey;
+            return AcDbObjectId::kNull;
+        }
     AcDbBlockTable* table = nullptr;
-    Acad::ErrorStatus es = getBlockTable(table, AcDb::kForWrite);
-    if (es != Acad::eOk) return es;
+    if ((es = db->getBlockTable(table, AcDb::kForWrite)) != Acad::eOk) return AcDbObjectId::kNull;
     auto* block = new AcDbBlockTableRecord;
     block->setName(blockName);
     block->setOrigin(source->insbase());
@@ -1030,9 +1027,31 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const char* blockN
     table->close();
     if (es != Acad::eOk) {
         if (block->objectId().isNull()) delete block;
-        return es;
+        return AcDbObjectId::kNull;
     }
     block->close();
+    return newId;
+}
+}  // namespace
+
+// The source's model space becomes a new block definition; the source's layers, linetypes,
+// text styles, dimension styles, applications and block definitions merge by name (existing
+// records of this drawing are kept). The source is never changed, whatever
+// preserveSourceDatabase says. Event reactors hear beginInsert, otherInsert once the objects
+// are cloned, and endInsert, or abortInsert when it fails.
+Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const char* blockName, AcDbDatabase* source,
+                                       bool preserveSourceDatabase) {
+    (void)preserveSourceDatabase;
+    blockId = AcDbObjectId::kNull;
+    if (!source) return Acad::eNullObjectPointer;
+    if (source == this) return Acad::eInvalidInput;
+    acrxEvent->notify([&](AcRxEventReactor* r) { r->beginInsert(this, blockName ? blockName : "", source); });
+    Acad::ErrorStatus es = Acad::eOk;
+    const AcDbObjectId newId = addInsertedBlock(this, blockName, source, es);
+    if (es != Acad::eOk) {
+        acrxEvent->notify([&](AcRxEventReactor* r) { r->abortInsert(this); });
+        return es;
+    }
 
     AcDbIdMapping map;
     map.setOrigDb(source);
@@ -1051,8 +1070,11 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const char* blockN
     AcDbObjectIdArray entities = toArray(liveEntities(source->modelSpaceId()));
     if (es == Acad::eOk && !entities.isEmpty())
         es = source->wblockCloneObjects(entities, newId, map, AcDb::kDrcIgnore, true);
+    if (es == Acad::eOk) acrxEvent->notify([&](AcRxEventReactor* r) { r->otherInsert(this, map, source); });
     const Acad::ErrorStatus xlate = translateIds(map);
     if (es == Acad::eOk) es = xlate;
     if (es == Acad::eOk) blockId = newId;
+    if (es == Acad::eOk) acrxEvent->notify([&](AcRxEventReactor* r) { r->endInsert(this); });
+    else acrxEvent->notify([&](AcRxEventReactor* r) { r->abortInsert(this); });
     return es;
 }

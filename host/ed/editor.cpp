@@ -2,15 +2,36 @@
 #include "ed/lispfuncs.h"
 #include "rx/dictionary.h"
 
-ACRX_HOST_DEFINE_MEMBERS(AcEditorReactor, AcRxObject, "", ACRX_NO_CONS)
+ACRX_HOST_DEFINE_MEMBERS(AcEditorReactor, AcRxEventReactor, "", ACRX_NO_CONS)
 ACRX_HOST_DEFINE_MEMBERS(AcEditor, AcRxObject, "", ACRX_NO_CONS)
 
 namespace {
-// Kept in the system registry, which is never destroyed.
+// Passes the system's insert events on to the editor's reactors.
+class EditorEventRelay : public AcRxEventReactor {
+public:
+    void beginInsert(AcDbDatabase* to, const char* blockName, AcDbDatabase* from) override {
+        acedEditor->notify([&](AcEditorReactor* r) { r->beginInsert(to, blockName, from); });
+    }
+    void beginInsert(AcDbDatabase* to, const AcGeMatrix3d& xform, AcDbDatabase* from) override {
+        acedEditor->notify([&](AcEditorReactor* r) { r->beginInsert(to, xform, from); });
+    }
+    void otherInsert(AcDbDatabase* to, AcDbIdMapping& idMap, AcDbDatabase* from) override {
+        acedEditor->notify([&](AcEditorReactor* r) { r->otherInsert(to, idMap, from); });
+    }
+    void abortInsert(AcDbDatabase* to) override {
+        acedEditor->notify([&](AcEditorReactor* r) { r->abortInsert(to); });
+    }
+    void endInsert(AcDbDatabase* to) override {
+        acedEditor->notify([&](AcEditorReactor* r) { r->endInsert(to); });
+    }
+};
+
+// Kept in the system registry, which is never destroyed; so is its relay.
 AcEditor* registeredEditor() {
     static AcEditor* editor = [] {
         auto* e = new AcEditor;
         if (AcRxObject* old = acrxSysRegistry()->atPut("AcEditor", e)) delete old;
+        acrxEvent->addReactor(new EditorEventRelay);
         return e;
     }();
     return editor;

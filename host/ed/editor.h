@@ -6,15 +6,17 @@
 // already names it), then exactly one of commandEnded, commandCancelled or commandFailed
 // (CMDNAMES still names it). LISP evaluations (typed, queued or a "c:" function run as a
 // command) send lispWillStart and then lispEnded or lispCancelled instead.
-// The insert, deep-clone and wblock notifications are sent by the commands that do those
-// operations (AcEditor::notify); the database layer itself does not send them.
+// The insert notifications (inherited from the event reactor) come from every insert of a
+// database, whoever runs it; the deep-clone and wblock notifications are sent by the commands
+// that do those operations (AcEditor::notify).
 #include <algorithm>
 #include <utility>
 #include <vector>
 #include "db/database.h"
+#include "db/eventreactor.h"
 #include "rx/rxclass.h"
 
-class CADHOST_API AcEditorReactor : public AcRxObject {
+class CADHOST_API AcEditorReactor : public AcRxEventReactor {
 public:
     ACRX_DECLARE_MEMBERS(AcEditorReactor);
     ~AcEditorReactor() override;
@@ -33,18 +35,6 @@ public:
     virtual void beginClose(AcDbDatabase* db) { (void)db; }
     virtual void beginSave(AcDbDatabase* db, const char* intendedName) { (void)db; (void)intendedName; }
     virtual void saveComplete(AcDbDatabase* db, const char* actualName) { (void)db; (void)actualName; }
-
-    virtual void beginInsert(AcDbDatabase* to, const char* blockName, AcDbDatabase* from) {
-        (void)to; (void)blockName; (void)from;
-    }
-    virtual void beginInsert(AcDbDatabase* to, const AcGeMatrix3d& xform, AcDbDatabase* from) {
-        (void)to; (void)xform; (void)from;
-    }
-    virtual void otherInsert(AcDbDatabase* to, AcDbIdMapping& idMap, AcDbDatabase* from) {
-        (void)to; (void)idMap; (void)from;
-    }
-    virtual void abortInsert(AcDbDatabase* to) { (void)to; }
-    virtual void endInsert(AcDbDatabase* to) { (void)to; }
 
     virtual void beginWblock(AcDbDatabase* to, AcDbDatabase* from, const AcGePoint3d*& insertionPoint) {
         (void)to; (void)from; (void)insertionPoint;

@@ -62,6 +62,17 @@ void focusControl(HWND dialog, HWND control) {
     if (DialogState* s = stateOf(dialog)) s->savedFocus = control;
 }
 
+// The dialog that Escape and Enter act on: a dialog nested in another as a control (child with
+// DS_CONTROL) hands them to the dialog around it.
+HWND keyDialog(HWND dialog) {
+    while ((GetWindowLong(dialog, GWL_STYLE) & (WS_CHILD | DS_CONTROL)) == (WS_CHILD | DS_CONTROL)) {
+        HWND parent = GetParent(dialog);
+        if (!parent || !stateOf(parent)) break;
+        dialog = parent;
+    }
+    return dialog;
+}
+
 bool tabStop(HWND h) {
     return IsWindowVisible(h) && IsWindowEnabled(h) && (GetWindowLong(h, GWL_STYLE) & WS_TABSTOP);
 }
@@ -378,12 +389,13 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             return TRUE;
         case VK_RETURN: {
             HWND focus = GetFocus();
-            if (focus && IsChild(dialog, focus) && isPushButton(focus)) command(dialog, GetDlgCtrlID(focus));
-            else command(dialog, LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0)));
+            HWND target = keyDialog(dialog);
+            if (focus && IsChild(dialog, focus) && isPushButton(focus)) command(GetParent(focus), GetDlgCtrlID(focus));
+            else command(target, LOWORD(SendMessage(target, DM_GETDEFID, 0, 0)));
             return TRUE;
         }
         case VK_ESCAPE:
-            command(dialog, IDCANCEL);
+            command(keyDialog(dialog), IDCANCEL);
             return TRUE;
         case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
             if (code & DLGC_WANTARROWS) break;

@@ -1,5 +1,7 @@
 // The module's attribute dialog: DDATTE, and the insertions with ATTDIA 1.
 #include "appsession_support.h"
+#include "win/commctrl.h"
+#include "win/winuser.h"
 
 using namespace appsession;
 
@@ -95,6 +97,27 @@ TEST_F(Session, AttributeDialogLaysItsControlsOutInDialogUnits) {
     const auto [width, height] = pngSize(dialog);
     EXPECT_GE(width, 408u) << "the client area is 408 x 336";
     EXPECT_GE(height, 336u);
+}
+
+// Description is 100 pixels wide; Data takes the list's window width less 104, in both editors.
+TEST_F(Session, DataColumnIsTheListsWindowWidthLess104) {
+    std::map<std::string, std::vector<int>> widths;
+    probe = [&](const std::string& name) {
+        HWND dialog = GetActiveWindow();
+        HWND list = GetDlgItem(dialog, name == "ddatte" ? 220 : 253);
+        RECT window{};
+        GetWindowRect(list, &window);
+        widths[name] = {static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0)),
+                        static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0)),
+                        static_cast<int>(window.right - window.left) - 104};
+    };
+    ASSERT_EQ(run(kPlainReference + "DDATTE\n15,15\n;ddatte\nkey escape\nEATTEDIT\n15,15\n;eattedit\nkey escape\n"), 0)
+        << out;
+    for (const std::string name : {"ddatte", "eattedit"}) {
+        ASSERT_EQ(widths[name].size(), 3u) << name;
+        EXPECT_EQ(widths[name][0], 100) << name;
+        EXPECT_EQ(widths[name][1], widths[name][2]) << name;
+    }
 }
 
 // The example's PANEL: WIDTH carries the statement "(> Value 0" of kind "W=\i", NOTE none. An edit

@@ -2,6 +2,7 @@
 // through the queued LISP text, the drawing list's folders, previews and context menu.
 #include <dlfcn.h>
 #include "appsession_support.h"
+#include "ed/display.h"
 #include "ui/dockbar.h"
 #include "win/commctrl.h"
 #include "win/listbox.h"
@@ -135,4 +136,63 @@ TEST_F(Session, OpenDrawingFromTheMenuMakesItTheCurrentDocument) {
     ASSERT_NE(opened, std::string::npos) << out;
     EXPECT_NE(out.find("ZEFTBlockReference", opened), std::string::npos) << "the doors are listed in the new document\n"
                                                                         << out;
+}
+
+TEST_F(Session, WblockTurnsTheBrowserToItsDrawingsAndRegenerates) {
+    std::map<std::string, int> tabs, regens;
+    probe = [&](const std::string& name) {
+        tabs[name] = tabIndex();
+        AcEdDisplayList* display = acedHostDisplay();
+        regens[name] = display ? display->regenCount() : -1;
+    };
+    ASSERT_EQ(run(kTwoBlocks + ";start\nWBLOCK\n" + path("before.dwg") + "\nBAR\n;no browser\nBLOCKS\nclick #200@60,10\n;blocks\n" +
+                  "WBLOCK\n" + path("bar.dwg") + "\nBAR\n;written\n"),
+              0)
+        << out;
+    EXPECT_EQ(regens["no browser"], regens["start"]) << "without the browser WBLOCK does not regenerate";
+    EXPECT_EQ(tabs["blocks"], 1);
+    EXPECT_EQ(tabs["written"], 0) << "WBLOCK shows the Dwgs tab";
+    EXPECT_GT(regens["written"], regens["blocks"]) << "and regenerates the drawing";
+    EXPECT_TRUE(fs::exists(path("bar.dwg")));
+}
+
+TEST_F(Session, BlockListShowsADrawingThatBInsertFileInserts) {
+    std::map<std::string, std::vector<std::string>> items;
+    probe = [&](const std::string& name) { items[name] = blockListItems(); };
+    // The first drawing holds the file it was saved as last.
+    ASSERT_EQ(run("OPEN\n" + doors.string() + "\nSAVEAS\n" + path("Library.dwg") + "\nSAVEAS\n" + path("held.dwg") +
+                  "\nNEW\nBLOCKS\nclick #200@60,10\n" +
+                  ";before\n(c:_binsertfile \"C:" + path("Library.dwg") + "\" (list 5 5 0))\n;inserted\n"),
+              0)
+        << out;
+    EXPECT_TRUE(items["before"].empty());
+    const auto& listed = items["inserted"];
+    EXPECT_NE(std::find_if(listed.begin(), listed.end(), [](const std::string& item) { return item.rfind("Library", 0) == 0; }),
+              listed.end())
+        << testing::PrintToString(listed) << "\n" << out;
+}
+
+// A drawing whose file name holds a double quote or a semicolon is inserted from the drawing
+// list like any other; its block is named with "_" in their place.
+TEST_F(Session, DrawingsNamedWithQuotesAndSemicolonsAreInserted) {
+    ASSERT_EQ(run("OPEN\n" + doors.string() + "\nSAVEAS\n" + path("plain.dwg") + "\n"), 0) << out;
+    const std::string original = readFile(profile);
+    for (const std::string name : {"a\"b", "c;d"}) {
+        const fs::path library = folder / (name == "a\"b" ? "quote" : "semicolon");
+        fs::create_directories(library);
+        fs::copy_file(folder / "plain.dwg", library / (name + ".dwg"));
+        std::string windows = "C:" + library.string();
+        for (char& c : windows)
+            if (c == '/') c = '\\';
+        std::ofstream(profile) << original << "Directory=" << windows << "\n";
+        std::vector<std::string> rows;
+        probe = [&](const std::string&) { rows = drawingListRows(); };
+        ASSERT_EQ(run("NEW\nBLOCKS\n;\nclick #202@40,10 right\nmenu \"Insert as Intelligent Block\"\n10,0\nLIST\nL\n\n"), 0)
+            << out;
+        EXPECT_EQ(rows, std::vector<std::string>{name + ".dwg"});
+        EXPECT_EQ(out.find("Could not load drawing"), std::string::npos) << out;
+        const std::string block = name.substr(0, 1) + "_" + name.substr(2);
+        EXPECT_NE(out.find("Block Name: \t\t" + block), std::string::npos) << out;
+        EXPECT_NE(out.find("10.000000, 0.000000"), std::string::npos) << out;
+    }
 }

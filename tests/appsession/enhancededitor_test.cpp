@@ -101,6 +101,24 @@ TEST_F(Session, EnhancedEditorCancelWritesNothingAndUndoTakesApplyBack) {
     EXPECT_EQ(marks(undone).back(), "D1") << "U takes the editor's OK back\n" << out;
 }
 
+// Escape cancels the editor whichever page has the focus.
+TEST_F(Session, EscapeOnEveryPageCancelsTheEditor) {
+    std::vector<std::string> active;
+    probe = [&](const std::string&) {
+        char caption[128] = "";
+        GetWindowText(GetActiveWindow(), caption, sizeof caption);
+        active.emplace_back(caption);
+    };
+    ASSERT_EQ(run(doorAt50(doors) + "EATTEDIT\n55,50\nclick #253@150,25\ntype \"lost\"\nclick #200@90,10\nkey escape\n;\n" +
+                  "EATTEDIT\n55,50\nclick #200@160,10\nkey escape\n;\nLIST\nL\n\n"),
+              0)
+        << out;
+    EXPECT_EQ(out.find("the dialog is cancelled"), std::string::npos) << out;
+    ASSERT_EQ(active.size(), 2u);
+    for (const std::string& caption : active) EXPECT_NE(caption, "Enhanced Attribute Editor");
+    EXPECT_NE(out.find("Value = D1"), std::string::npos) << "nothing written\n" << out;
+}
+
 TEST_F(Session, SelectBlockButtonAsksAgainAndOtherReferencesAreRefused) {
     const fs::path minsert = folder / "minsert.dxf";
     // A block B with one attribute definition, inserted as a two-column multiple insert.

@@ -8,6 +8,7 @@
 #include "db/circle.h"
 #include "db/line.h"
 #include "db/objectiterator.h"
+#include "db/eventreactor.h"
 #include "ed/editor.h"
 #include "ed/drawingfiles.h"
 
@@ -25,6 +26,8 @@ public:
     void beginInsert(AcDbDatabase*, const char* name, AcDbDatabase*) override {
         list.push_back(std::string("beginInsert:") + name);
     }
+    void otherInsert(AcDbDatabase*, AcDbIdMapping&, AcDbDatabase*) override { list.push_back("otherInsert"); }
+    void abortInsert(AcDbDatabase*) override { list.push_back("abortInsert"); }
     void endInsert(AcDbDatabase*) override { list.push_back("endInsert"); }
     void beginDeepClone(AcDbDatabase*, AcDbIdMapping&) override { list.push_back("beginDeepClone"); }
     void endDeepClone(AcDbIdMapping&) override { list.push_back("endDeepClone"); }
@@ -205,7 +208,43 @@ TEST_F(Blocks, WblockAndInsertOfTheFile) {
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(a[0].value, "Ann");
     EXPECT_EQ(a[1].value, "2");
-    EXPECT_EQ(events.list, (std::vector<std::string>{"start:INSERT", "beginInsert:door", "endInsert", "end:INSERT"}));
+    EXPECT_EQ(events.list, (std::vector<std::string>{"start:INSERT", "beginInsert:door", "otherInsert", "endInsert",
+                                                     "end:INSERT"}))
+        << "the insert notifies once";
+}
+
+// Whoever inserts a drawing, event and editor reactors hear the insert; one that fails after it
+// began is aborted.
+TEST_F(Blocks, EveryInsertOfADatabaseNotifiesTheReactors) {
+    struct SystemEvents : AcRxEventReactor {
+        SystemEvents() { acrxEvent->addReactor(this); }
+        void beginInsert(AcDbDatabase* to, const char* name, AcDbDatabase* from) override {
+            list.push_back(std::string("begin:") + name + (from != to ? "" : " into itself"));
+        }
+        void otherInsert(AcDbDatabase*, AcDbIdMapping& map, AcDbDatabase*) override {
+            list.push_back(map.deepCloneContext() == AcDb::kDcInsert ? "other" : "other of another context");
+        }
+        void abortInsert(AcDbDatabase*) override { list.push_back("abort"); }
+        void endInsert(AcDbDatabase* to) override { list.push_back(to->numOpenObjects() ? "end, objects open" : "end"); }
+        std::vector<std::string> list;
+    } system;
+    Events editor;
+    AcDbDatabase source;
+    {
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, source.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+        space->appendAcDbEntity(line);
+        line->close();
+        space->close();
+    }
+    AcDbObjectId id;
+    ASSERT_EQ(db->insert(id, "part", &source), Acad::eOk);
+    EXPECT_EQ(db->insert(id, "part", &source), Acad::eDuplicateKey);
+    EXPECT_EQ(system.list, (std::vector<std::string>{"begin:part", "other", "end", "begin:part", "abort"}));
+    EXPECT_EQ(editor.list, (std::vector<std::string>{"beginInsert:part", "otherInsert", "endInsert",
+                                                     "beginInsert:part", "abortInsert"}));
+    EXPECT_EQ(db->numOpenObjects(), 0);
 }
 
 TEST_F(Blocks, InsertOfAnUnknownNameFails) {

@@ -348,19 +348,12 @@ int resolveInsertSource(AcDbDatabase* db, const std::string& answer, InsertSourc
     return RTNORM;
 }
 
-// Inserts the file's drawing as a block definition, with the editor's insert notifications.
+// Inserts the file's drawing as a block definition (the insert notifies the reactors).
 Acad::ErrorStatus defineFromDrawing(AcDbDatabase* db, InsertSource& source) {
-    AcDbDatabase* from = source.drawing.get();
-    acedEditor->notify([&](AcEditorReactor* r) { r->beginInsert(db, source.name.c_str(), from); });
     AcDbObjectId id;
-    Acad::ErrorStatus es = db->insert(id, source.name.c_str(), from);
-    if (es != Acad::eOk) {
-        acedEditor->notify([&](AcEditorReactor* r) { r->abortInsert(db); });
-        return es;
-    }
-    acedEditor->notify([&](AcEditorReactor* r) { r->endInsert(db); });
-    source.block = id;
-    return Acad::eOk;
+    const Acad::ErrorStatus es = db->insert(id, source.name.c_str(), source.drawing.get());
+    if (es == Acad::eOk) source.block = id;
+    return es;
 }
 
 // A reference in the current space with attributes for the definition's non-constant
