@@ -261,7 +261,14 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate& t, HWND
         RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
         MapDialogRect(dialog, &r);
         const char* cls = item.className.empty() ? atomClass(item.classAtom) : item.className.c_str();
-        HWND control = CreateWindowEx(item.exStyle, cls, item.text.c_str(), item.style | WS_CHILD, r.left, r.top,
+        // Dialog controls have the three-dimensional look: a plain border becomes the sunken client edge.
+        DWORD style = item.style | WS_CHILD;
+        DWORD exStyle = item.exStyle;
+        if (style & WS_BORDER) {
+            style &= ~WS_BORDER;
+            exStyle |= WS_EX_CLIENTEDGE;
+        }
+        HWND control = CreateWindowEx(exStyle, cls, item.text.c_str(), style, r.left, r.top,
                                       r.right - r.left, r.bottom - r.top, dialog,
                                       reinterpret_cast<HMENU>(static_cast<uintptr_t>(static_cast<WORD>(item.id))),
                                       instance, nullptr);

@@ -105,18 +105,21 @@ TEST_F(Session, DataColumnIsTheListsWindowWidthLess104) {
     probe = [&](const std::string& name) {
         HWND dialog = GetActiveWindow();
         HWND list = GetDlgItem(dialog, name == "ddatte" ? 220 : 253);
-        RECT window{};
+        RECT window{}, client{};
         GetWindowRect(list, &window);
+        GetClientRect(list, &client);
         widths[name] = {static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0)),
                         static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0)),
-                        static_cast<int>(window.right - window.left) - 104};
+                        static_cast<int>(window.right - window.left) - 104, static_cast<int>(client.right)};
     };
     ASSERT_EQ(run(kPlainReference + "DDATTE\n15,15\n;ddatte\nkey escape\nEATTEDIT\n15,15\n;eattedit\nkey escape\n"), 0)
         << out;
     for (const std::string name : {"ddatte", "eattedit"}) {
-        ASSERT_EQ(widths[name].size(), 3u) << name;
+        ASSERT_EQ(widths[name].size(), 4u) << name;
         EXPECT_EQ(widths[name][0], 100) << name;
         EXPECT_EQ(widths[name][1], widths[name][2]) << name;
+        // The columns fill the client area exactly: no horizontal scroll bar.
+        EXPECT_EQ(widths[name][0] + widths[name][1], widths[name][3]) << name;
     }
 }
 
