@@ -31,6 +31,9 @@ public:
     Acad::ErrorStatus readItem(resbuf* item) override;
     Acad::ErrorStatus pushBackItem() override;
     bool atEOF() override;
+    // True when the part's marker comes next, or comes before any other marker and the end of
+    // the object: the groups in front of it (some writers put them there) are then read as the
+    // part's, after it.
     bool atSubclassData(const char* subclassName) override;
     bool atExtendedData() override;
     bool atEndOfObject() override;
@@ -40,6 +43,10 @@ public:
     // Puts an item read before back in front of what comes next (before a pushed-back item),
     // for readers that look further ahead than one item.
     void unreadItem(const resbuf& item);
+    // The name of the next subclass marker of the object (empty when none comes before the
+    // end of the object or its extended data); what comes up to it stays unread. The codes in
+    // front of the marker go to codesBefore when given.
+    std::string nextSubclassMarker(std::vector<int>* codesBefore = nullptr);
 
     Acad::ErrorStatus writeItem(const resbuf& item) override;
     Acad::ErrorStatus writeObjectId(int groupCode, const AcDbObjectId& id) override;
@@ -94,6 +101,9 @@ protected:
 
 private:
     Acad::ErrorStatus vsetError(Acad::ErrorStatus status, const char* format, va_list args);
+    // Reads up to and including the next subclass marker (or the end of the object) and puts
+    // it all back; answers how many groups come before the marker, -1 when there is none.
+    int scanToMarker(std::string& marker, std::vector<int>* codesBefore);
 
     AcDbDatabase* m_db;
     AcDb::FilerType m_type;
@@ -114,6 +124,7 @@ private:
         double real = 0.0;
         bool realValid = false;
     };
+    Unread keptItem(const resbuf& rb) const;
     std::vector<Unread> m_unread;  // delivered from the back
 };
 
