@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include "db/database.h"
 #include "rx/rxclass.h"
 #include "db/dxftext.h"
@@ -135,9 +136,9 @@ void AcDbDxfFilerBase::unreadItem(const resbuf& item) {
     m_haveLast = false;
 }
 
-int AcDbDxfFilerBase::scanToMarker(std::string& marker, std::vector<int>* codesBefore) {
-    marker.clear();
-    std::vector<Unread> read;
+int AcDbDxfFilerBase::scanToMarker(std::vector<int>* codesBefore) {
+    std::vector<Unread>& read = m_scanned;
+    read.clear();
     resbuf rb;
     int before = -1;
     while (readItem(&rb) == Acad::eOk) {
@@ -146,23 +147,18 @@ int AcDbDxfFilerBase::scanToMarker(std::string& marker, std::vector<int>* codesB
         read.back().realValid = m_lastRealValid;
         const int code = rb.restype;
         if (code == 100) {
-            marker = read.back().text;
             before = static_cast<int>(read.size()) - 1;
             break;
         }
         if (code == 0 || code == -3 || code >= 1000) break;
         if (codesBefore) codesBefore->push_back(code);
     }
-    for (auto it = read.rbegin(); it != read.rend(); ++it) m_unread.push_back(std::move(*it));
+    m_unread.insert(m_unread.end(), std::make_move_iterator(read.rbegin()), std::make_move_iterator(read.rend()));
     m_haveLast = false;
     return before;
 }
 
-std::string AcDbDxfFilerBase::nextSubclassMarker(std::vector<int>* codesBefore) {
-    std::string marker;
-    scanToMarker(marker, codesBefore);
-    return marker;
-}
+bool AcDbDxfFilerBase::hasSubclassMarker(std::vector<int>* codesBefore) { return scanToMarker(codesBefore) >= 0; }
 
 bool AcDbDxfFilerBase::lastItemAsReal(double& value) const {
     if (!m_haveLast) return false;
@@ -208,11 +204,11 @@ bool AcDbDxfFilerBase::atSubclassData(const char* subclassName) {
     if (code == 100 && subclassName && std::strcmp(rb.resval.rstring, subclassName) == 0) return true;
     pushBackItem();
     if (code == 100 || code == 0 || code == -3 || code >= 1000 || !subclassName) return false;
-    std::string marker;
-    const int before = scanToMarker(marker, nullptr);
-    if (before < 0 || marker != subclassName) return false;
-    // Out with the marker: the groups in front of it come next.
-    m_unread.erase(m_unread.end() - 1 - before);
+    const int before = scanToMarker(nullptr);
+    if (before < 0) return false;
+    const auto marker = m_unread.end() - 1 - before;
+    if (marker->text != subclassName) return false;
+    m_unread.erase(marker);  // the groups in front of it come next
     return true;
 }
 

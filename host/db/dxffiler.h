@@ -43,10 +43,9 @@ public:
     // Puts an item read before back in front of what comes next (before a pushed-back item),
     // for readers that look further ahead than one item.
     void unreadItem(const resbuf& item);
-    // The name of the next subclass marker of the object (empty when none comes before the
-    // end of the object or its extended data); what comes up to it stays unread. The codes in
-    // front of the marker go to codesBefore when given.
-    std::string nextSubclassMarker(std::vector<int>* codesBefore = nullptr);
+    // Whether a subclass marker comes before the end of the object or its extended data; what
+    // comes up to it stays unread. The codes in front of it go to codesBefore when given.
+    bool hasSubclassMarker(std::vector<int>* codesBefore = nullptr);
 
     Acad::ErrorStatus writeItem(const resbuf& item) override;
     Acad::ErrorStatus writeObjectId(int groupCode, const AcDbObjectId& id) override;
@@ -103,7 +102,8 @@ private:
     Acad::ErrorStatus vsetError(Acad::ErrorStatus status, const char* format, va_list args);
     // Reads up to and including the next subclass marker (or the end of the object) and puts
     // it all back; answers how many groups come before the marker, -1 when there is none.
-    int scanToMarker(std::string& marker, std::vector<int>* codesBefore);
+    // The marker's name is then the text of the unread group at end() - 1 - that count.
+    int scanToMarker(std::vector<int>* codesBefore);
 
     AcDbDatabase* m_db;
     AcDb::FilerType m_type;
@@ -126,6 +126,7 @@ private:
     };
     Unread keptItem(const resbuf& rb) const;
     std::vector<Unread> m_unread;  // delivered from the back
+    std::vector<Unread> m_scanned;  // scanToMarker's groups, kept for their room
 };
 
 // Writes groups as DXF text. With asciiOnly, characters beyond ASCII are written as \U+XXXX

@@ -119,6 +119,7 @@ private:
     TokenReader m_reader;
     AcDbDxfInFiler m_in;
     AcDbDxfFilerBase* m_filer;  // m_in, or a memory filer while an entity is read from memory
+    std::vector<int> m_partCodes;  // codes of an entity part, looked at before it is read
     resbuf m_rb;
     Acad::ErrorStatus m_status = Acad::eOk;
     std::string m_message;
@@ -848,8 +849,9 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
             } else if (first.resval.rstring && std::strcmp(first.resval.rstring, "AcDbEntity") == 0) {
                 // An empty entity part (its groups may follow the next marker), groups of
                 // the class's before its marker, or no marker of the class at all.
-                std::vector<int> codes;
-                const bool classMarked = !m_filer->nextSubclassMarker(&codes).empty();
+                std::vector<int>& codes = m_partCodes;
+                codes.clear();
+                const bool classMarked = m_filer->hasSubclassMarker(&codes);
                 reorder = !classMarked || codes.empty() || !std::all_of(codes.begin(), codes.end(), isEntityPartCode);
                 static char entityMarker[] = "AcDbEntity";
                 first.resval.rstring = entityMarker;  // the text read was only lent
