@@ -7,7 +7,8 @@
 namespace {
 
 const char kSubclass[] = "ZEFTBlockReference";
-// The original block name, after the attribute ids; read only when this group comes next.
+// The original block name is not part of the DXF record; earlier writers put it after the
+// attribute ids under this group, and such records still give it.
 constexpr int kOriginalNameGroup = 301;
 
 // A name read as empty text is no name.
@@ -84,7 +85,6 @@ Acad::ErrorStatus ZEFTBlockReference::dxfOutFields(AcDbDxfFiler* filer) const {
     const Adesk::Int16 count = filedAttributeCount(m_attributeIds.length());
     filer->writeInt16(71, count);
     for (int i = 0; i < count; ++i) filer->writeHardOwnershipId(360, m_attributeIds[i]);
-    filer->writeString(kOriginalNameGroup, m_originalBlockName ? m_originalBlockName : "");
     return filer->filerStatus();
 }
 
@@ -122,7 +122,7 @@ Acad::ErrorStatus ZEFTBlockReference::dxfInFields(AcDbDxfFiler* filer) {
         AcDbObjectId id;
         if (acdbGetObjectId(id, rb.resval.rlname) == Acad::eOk && !id.isNull()) m_attributeIds.append(id);
     }
-    // Records written without the original block name end here.
+    // The record ends here; one of an earlier writer may still hold the original name.
     if (nextGroupCode(filer) == kOriginalNameGroup) {
         dxfReadGroup(filer, kOriginalNameGroup, &rb);
         const CString originalName = dxfGroupText(rb);

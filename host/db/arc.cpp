@@ -40,10 +40,7 @@ double AcDbArc::thickness() const { assertReadEnabled(); return m_thickness; }
 double AcDbArc::totalAngle() const { assertReadEnabled(); return sweep(); }
 double AcDbArc::length() const { assertReadEnabled(); return m_radius * sweep(); }
 
-double AcDbArc::sweep() const {
-    double s = wrap2Pi(m_end - m_start);
-    return s == 0.0 ? kTwoPi : s;
-}
+double AcDbArc::sweep() const { return sweepOf(m_start, m_end); }
 
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& c) {
     assertWriteEnabled();

@@ -12,6 +12,13 @@ double wrap2Pi(double a) {
     return a;
 }
 
+double sweepOf(double start, double end) {
+    double sweep = wrap2Pi(end - start);
+    return sweep <= kTurnTol || isFullSweep(sweep) ? kTwoPi : sweep;
+}
+
+bool isFullSweep(double sweep) { return sweep >= kTwoPi - kTurnTol; }
+
 double sizeOf(const AcGePoint3d& p) { return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); }
 
 double tolerance(double size) {

@@ -16,6 +16,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Angle in [0, 2 pi).
 double wrap2Pi(double angle);
+// Angles and parameters that differ from a whole turn by no more than this make a whole
+// turn: files give 2 pi rounded in its last decimals (6.28318530718).
+constexpr double kTurnTol = 1e-10;
+// Counter-clockwise sweep from start to end in (0, 2 pi]: a sweep within kTurnTol of none or
+// of a whole turn is a whole turn.
+double sweepOf(double start, double end);
+bool isFullSweep(double sweep);
 // Largest absolute coordinate: the size that tolerances scale with.
 double sizeOf(const AcGePoint3d& p);
 // Distance within which a point counts as on a curve of the given size: the global point
@@ -54,7 +61,7 @@ struct ArcPiece {
     double r = 0.0;
     AcGeVector3d x{1, 0, 0}, y{0, 1, 0}, n{0, 0, 1};
     double a0 = 0.0, sweep = kTwoPi;
-    bool isFull() const { return sweep >= kTwoPi - 1e-14; }
+    bool isFull() const { return isFullSweep(sweep); }
     AcGePoint3d at(double a) const { return c + x * (r * std::cos(a)) + y * (r * std::sin(a)); }
     AcGePoint3d start() const { return at(a0); }
     AcGePoint3d end() const { return at(a0 + sweep); }

@@ -58,7 +58,7 @@ struct EllipseGeom {
     AcGePoint3d at(double t) const { return c + u * (a * std::cos(t)) + v * (b * std::sin(t)); }
     AcGeVector3d d1(double t) const { return u * (-a * std::sin(t)) + v * (b * std::cos(t)); }
     bool contains(double t, double tol) const {
-        if (sweep >= kTwoPi - 1e-12) return true;
+        if (isFullSweep(sweep)) return true;
         double rel = wrap2Pi(t - t0), slack = tol / b;
         return rel <= sweep + slack || rel >= kTwoPi - slack;
     }

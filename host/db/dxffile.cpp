@@ -99,7 +99,8 @@ const R12Layout kLayouts[] = {
     {"TRACE", {"AcDbTrace", nullptr}, nullptr, nullptr},
     {"SHAPE", {"AcDbShape", nullptr}, nullptr, nullptr},
     {"POLYLINE", {"AcDb2dPolyline", nullptr}, nullptr, nullptr},
-    {"DIMENSION", {"AcDbDimension", nullptr}, nullptr, nullptr},
+    {"DIMENSION", {"AcDbDimension", "AcDbAlignedDimension", nullptr}, "1 2 3 10 11 12 41 42 51 53 70 71 72 210 280",
+     nullptr},
     {"VIEWPORT", {"AcDbViewport", nullptr}, nullptr, nullptr},
     {"3DFACE", {"AcDbFace", nullptr}, nullptr, nullptr},
 };
@@ -119,6 +120,10 @@ bool isCommonEntityCode(int code) {
     default:
         return false;
     }
+}
+
+bool isEntityPartCode(int code) {
+    return isCommonEntityCode(code) || code == 92 || code == 160 || code == 310 || code == 348 || code == 380;
 }
 
 std::string dxfNameOf(const AcDbObject* object) {

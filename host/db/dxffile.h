@@ -26,6 +26,8 @@ struct R12Layout {
 const R12Layout* r12Layout(std::string_view dxfName);
 // Codes of the common entity part (layer, linetype, colour, ...).
 bool isCommonEntityCode(int code);
+// Every code the entity part may hold: the common ones, proxy graphics, visual style.
+bool isEntityPartCode(int code);
 
 // The DXF name an object is written under (its class's, or the first ancestor's that has one).
 std::string dxfNameOf(const AcDbObject* object);

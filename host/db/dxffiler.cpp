@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include "db/database.h"
 #include "rx/rxclass.h"
 #include "db/dxftext.h"
@@ -110,22 +111,23 @@ Acad::ErrorStatus AcDbDxfFilerBase::readItem(resbuf* item) {
     return Acad::eOk;
 }
 
+AcDbDxfFilerBase::Unread AcDbDxfFilerBase::keptItem(const resbuf& rb) const {
+    Unread u{rb, {}};
+    ValueKind kind = kindOfGroupCode(rb.restype);
+    if (kind == ValueKind::String && rb.resval.rstring) u.text = rb.resval.rstring;
+    if (kind == ValueKind::Binary && rb.resval.rbinary.buf)
+        u.text.assign(rb.resval.rbinary.buf, static_cast<size_t>(std::max<short>(rb.resval.rbinary.clen, 0)));
+    return u;
+}
+
 void AcDbDxfFilerBase::unreadItem(const resbuf& item) {
-    auto keep = [this](const resbuf& rb) {
-        Unread u{rb, {}};
-        ValueKind kind = kindOfGroupCode(rb.restype);
-        if (kind == ValueKind::String && rb.resval.rstring) u.text = rb.resval.rstring;
-        if (kind == ValueKind::Binary && rb.resval.rbinary.buf)
-            u.text.assign(rb.resval.rbinary.buf, static_cast<size_t>(std::max<short>(rb.resval.rbinary.clen, 0)));
-        m_unread.push_back(std::move(u));
-    };
     if (m_pushedBack) {
-        keep(m_last);
+        m_unread.push_back(keptItem(m_last));
         m_unread.back().real = m_lastReal;
         m_unread.back().realValid = m_lastRealValid;
         m_pushedBack = false;
     }
-    keep(item);
+    m_unread.push_back(keptItem(item));
     if (m_haveLast && &item != &m_last && item.restype == m_last.restype &&
         std::memcmp(&item.resval, &m_last.resval, sizeof item.resval) == 0) {
         m_unread.back().real = m_lastReal;
@@ -133,6 +135,30 @@ void AcDbDxfFilerBase::unreadItem(const resbuf& item) {
     }
     m_haveLast = false;
 }
+
+int AcDbDxfFilerBase::scanToMarker(std::vector<int>* codesBefore) {
+    std::vector<Unread>& read = m_scanned;
+    read.clear();
+    resbuf rb;
+    int before = -1;
+    while (readItem(&rb) == Acad::eOk) {
+        read.push_back(keptItem(rb));
+        read.back().real = m_lastReal;
+        read.back().realValid = m_lastRealValid;
+        const int code = rb.restype;
+        if (code == 100) {
+            before = static_cast<int>(read.size()) - 1;
+            break;
+        }
+        if (code == 0 || code == -3 || code >= 1000) break;
+        if (codesBefore) codesBefore->push_back(code);
+    }
+    m_unread.insert(m_unread.end(), std::make_move_iterator(read.rbegin()), std::make_move_iterator(read.rend()));
+    m_haveLast = false;
+    return before;
+}
+
+bool AcDbDxfFilerBase::hasSubclassMarker(std::vector<int>* codesBefore) { return scanToMarker(codesBefore) >= 0; }
 
 bool AcDbDxfFilerBase::lastItemAsReal(double& value) const {
     if (!m_haveLast) return false;
@@ -174,9 +200,16 @@ bool AcDbDxfFilerBase::atEOF() { return peekCode() < 0; }
 bool AcDbDxfFilerBase::atSubclassData(const char* subclassName) {
     resbuf rb;
     if (readItem(&rb) != Acad::eOk) return false;
-    if (rb.restype == 100 && subclassName && std::strcmp(rb.resval.rstring, subclassName) == 0) return true;
+    const int code = rb.restype;
+    if (code == 100 && subclassName && std::strcmp(rb.resval.rstring, subclassName) == 0) return true;
     pushBackItem();
-    return false;
+    if (code == 100 || code == 0 || code == -3 || code >= 1000 || !subclassName) return false;
+    const int before = scanToMarker(nullptr);
+    if (before < 0) return false;
+    const auto marker = m_unread.end() - 1 - before;
+    if (marker->text != subclassName) return false;
+    m_unread.erase(marker);  // the groups in front of it come next
+    return true;
 }
 
 bool AcDbDxfFilerBase::atExtendedData() { return peekCode() >= 1000; }

@@ -31,6 +31,9 @@ public:
     Acad::ErrorStatus readItem(resbuf* item) override;
     Acad::ErrorStatus pushBackItem() override;
     bool atEOF() override;
+    // True when the part's marker comes next, or comes before any other marker and the end of
+    // the object: the groups in front of it (some writers put them there) are then read as the
+    // part's, after it.
     bool atSubclassData(const char* subclassName) override;
     bool atExtendedData() override;
     bool atEndOfObject() override;
@@ -40,6 +43,9 @@ public:
     // Puts an item read before back in front of what comes next (before a pushed-back item),
     // for readers that look further ahead than one item.
     void unreadItem(const resbuf& item);
+    // Whether a subclass marker comes before the end of the object or its extended data; what
+    // comes up to it stays unread. The codes in front of it go to codesBefore when given.
+    bool hasSubclassMarker(std::vector<int>* codesBefore = nullptr);
 
     Acad::ErrorStatus writeItem(const resbuf& item) override;
     Acad::ErrorStatus writeObjectId(int groupCode, const AcDbObjectId& id) override;
@@ -94,6 +100,10 @@ protected:
 
 private:
     Acad::ErrorStatus vsetError(Acad::ErrorStatus status, const char* format, va_list args);
+    // Reads up to and including the next subclass marker (or the end of the object) and puts
+    // it all back; answers how many groups come before the marker, -1 when there is none.
+    // The marker's name is then the text of the unread group at end() - 1 - that count.
+    int scanToMarker(std::vector<int>* codesBefore);
 
     AcDbDatabase* m_db;
     AcDb::FilerType m_type;
@@ -114,7 +124,9 @@ private:
         double real = 0.0;
         bool realValid = false;
     };
+    Unread keptItem(const resbuf& rb) const;
     std::vector<Unread> m_unread;  // delivered from the back
+    std::vector<Unread> m_scanned;  // scanToMarker's groups, kept for their room
 };
 
 // Writes groups as DXF text. With asciiOnly, characters beyond ASCII are written as \U+XXXX

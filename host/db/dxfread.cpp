@@ -11,6 +11,7 @@
 // references that the kept groups make; references to handles the file does not define stay
 // unresolved ids.
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -118,6 +119,7 @@ private:
     TokenReader m_reader;
     AcDbDxfInFiler m_in;
     AcDbDxfFilerBase* m_filer;  // m_in, or a memory filer while an entity is read from memory
+    std::vector<int> m_partCodes;  // codes of an entity part, looked at before it is read
     resbuf m_rb;
     Acad::ErrorStatus m_status = Acad::eOk;
     std::string m_message;
@@ -710,21 +712,26 @@ Acad::ErrorStatus DxfReader::regroup(const std::string& dxfName, AcRxClass* cls,
     if (failed()) return m_status;
     auto& groups = all.groups();
     bool marked = false;
-    for (const AcDbDxfGroup& g : groups) marked |= g.code == 100;
+    for (const AcDbDxfGroup& g : groups) marked |= g.code == 100 && g.text != "AcDbEntity";
     if (marked) {
-        // Subclass markers are there: the common groups before the first group of the class's
-        // own go to the AcDbEntity part, the rest stays in order.
+        // Subclass markers are there: the entity part gets the common groups before the
+        // class's first marker and those right after a marker; the rest stays in order.
         std::vector<bool> hoisted(groups.size(), false);
         mem.writeSubclass("AcDbEntity");
+        bool pastClassMarker = false;
         for (size_t i = 0; i < groups.size(); ++i) {
             const AcDbDxfGroup& g = groups[i];
             if (g.code == 100) {
                 if (g.text == "AcDbEntity") hoisted[i] = true;
+                else pastClassMarker = true;
                 continue;
             }
-            if (!isCommonEntityCode(g.code)) break;
-            mem.groups().push_back(g);
-            hoisted[i] = true;
+            if (pastClassMarker ? isCommonEntityCode(g.code) : isEntityPartCode(g.code)) {
+                mem.groups().push_back(g);
+                hoisted[i] = true;
+            } else if (pastClassMarker) {
+                break;
+            }
         }
         for (size_t i = 0; i < groups.size(); ++i)
             if (!hoisted[i]) mem.groups().push_back(groups[i]);
@@ -746,7 +753,7 @@ Acad::ErrorStatus DxfReader::regroup(const std::string& dxfName, AcRxClass* cls,
     };
     auto copy = [&](auto pick) {
         for (const AcDbDxfGroup& g : groups)
-            if (g.code < 1000 && pick(g.code)) mem.groups().push_back(g);
+            if (g.code < 1000 && g.code != 100 && pick(g.code)) mem.groups().push_back(g);
     };
     mem.writeSubclass("AcDbEntity");
     copy([](int c) { return isCommonEntityCode(c); });
@@ -840,7 +847,14 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
                 reorder = true;
                 m_filer->pushBackItem();
             } else if (first.resval.rstring && std::strcmp(first.resval.rstring, "AcDbEntity") == 0) {
-                reorder = m_filer->peekCode() == 100;
+                // An empty entity part (its groups may follow the next marker), groups of
+                // the class's before its marker, or no marker of the class at all.
+                std::vector<int>& codes = m_partCodes;
+                codes.clear();
+                const bool classMarked = m_filer->hasSubclassMarker(&codes);
+                reorder = !classMarked || codes.empty() || !std::all_of(codes.begin(), codes.end(), isEntityPartCode);
+                static char entityMarker[] = "AcDbEntity";
+                first.resval.rstring = entityMarker;  // the text read was only lent
                 m_filer->unreadItem(first);
             } else {
                 m_filer->pushBackItem();

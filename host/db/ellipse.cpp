@@ -88,11 +88,8 @@ AcGePoint3d AcDbEllipse::at(double t) const { return m_center + m_major * std::c
 double AcDbEllipse::tol() const { return tolerance(sizeOf(m_center) + m_major.length()); }
 
 void AcDbEllipse::setParams(double start, double end) {
-    double s = wrap2Pi(start);
-    double sw = wrap2Pi(end - start);
-    if (sw == 0.0) sw = kTwoPi;
-    m_startParam = s;
-    m_endParam = s + sw;
+    m_startParam = wrap2Pi(start);
+    m_endParam = m_startParam + sweepOf(start, end);
 }
 
 void AcDbEllipse::setAxes(const AcGeVector3d& axis, double other) {
@@ -139,7 +136,7 @@ double AcDbEllipse::startParam() const { assertReadEnabled(); return m_startPara
 double AcDbEllipse::endParam() const { assertReadEnabled(); return m_endParam; }
 double AcDbEllipse::startAngle() const { assertReadEnabled(); return angleAtParam(m_startParam); }
 double AcDbEllipse::endAngle() const { assertReadEnabled(); return angleAtParam(m_endParam); }
-bool AcDbEllipse::isClosed() const { assertReadEnabled(); return sweep() >= kTwoPi - 1e-12; }
+bool AcDbEllipse::isClosed() const { assertReadEnabled(); return isFullSweep(sweep()); }
 bool AcDbEllipse::isNull() const { assertReadEnabled(); return m_major.isZeroLength() || m_ratio <= 0; }
 
 double AcDbEllipse::paramAtAngle(double angle) const {
@@ -593,9 +590,7 @@ Acad::ErrorStatus AcDbEllipse::dwgInFields(AcDbDwgFiler* filer) {
     m_normal = unit;
     m_major = M - unit * M.dotProduct(unit);
     m_ratio = r;
-    m_startParam = s;
-    m_endParam = e > s && e - s <= kTwoPi + 1e-12 ? e : s + wrap2Pi(e - s);
-    if (m_endParam == m_startParam) m_endParam = m_startParam + kTwoPi;
+    setParams(s, e);
     return Acad::eOk;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include "db/database.h"
+#include "db/dxffile.h"
 #include "db/hostinternal.h"
 #include "gi/geometry.h"
 #include "rx/print.h"
@@ -421,7 +422,9 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
 
 Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     if (Acad::ErrorStatus es = AcDbObject::dxfInFields(filer); es != Acad::eOk) return es;
-    if (!filer->atSubclassData("AcDbEntity")) return filer->filerStatus();
+    // Records without subclass markers start with the same groups. The part ends at the
+    // first group of another part: what follows is the class's.
+    filer->atSubclassData("AcDbEntity");
     AcDbDatabase* db = database();
     if (!db) db = filer->database();
     resbuf rb;
@@ -429,7 +432,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         Acad::ErrorStatus es = filer->readItem(&rb);
         if (es == Acad::eEndOfObject || es == Acad::eEndOfFile) break;
         if (es != Acad::eOk) return es;
-        if (rb.restype == 0 || rb.restype == 100 || rb.restype == 1001 || rb.restype == -3) {
+        if (!cadhost::dxf::isEntityPartCode(rb.restype)) {
             filer->pushBackItem();
             break;
         }
@@ -464,7 +467,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             if (std::isfinite(rb.resval.rreal) && rb.resval.rreal > 0.0) m_linetypeScale = rb.resval.rreal;
             break;
         case 60: m_visibility = rb.resval.rint == 1 ? AcDb::kInvisible : AcDb::kVisible; break;
-        default: break;  // 67 (space), true colours, plot style handles and unknown groups
+        default: break;  // 67 (space), true colours, plot style handles, proxy graphics
         }
     }
     if (m_linetypeId.isNull() && db) {

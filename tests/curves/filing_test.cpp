@@ -388,3 +388,79 @@ TEST_F(TwoDPolylineInDb, CopiesTakeTheVerticesAlong) {
         v->close();
     }
 }
+
+// Files give 2 pi rounded in its last decimals; such a range is a whole turn when read, in
+// every computation and when written again.
+TEST(CurveDxfFiling, ParameterRangesOfAWholeTurnWithinRoundingAreFullEllipses) {
+    for (double end : {6.28318530718, 6.283185307179, -6.28318530718}) {
+        SCOPED_TRACE(end);
+        AcDbDxfMemoryFiler mem;
+        mem.writeSubclass("AcDbEntity");
+        mem.writeString(8, "0");
+        mem.writeSubclass("AcDbEllipse");
+        mem.writePoint3d(10, AcGePoint3d(1, 2, 0));
+        mem.writePoint3d(11, AcGePoint3d(4, 0, 0));
+        mem.writeDouble(40, 0.5);
+        mem.writeDouble(41, 0.0);
+        mem.writeDouble(42, end);
+        mem.rewind();
+        AcDbEllipse el;
+        ASSERT_EQ(el.dxfInFields(&mem), Acad::eOk) << mem.errorMessage();
+        EXPECT_TRUE(el.isClosed());
+        EXPECT_EQ(el.startParam(), 0.0);
+        EXPECT_EQ(el.endParam(), 2 * kPi);
+        double area = 0, length = 0;
+        ASSERT_EQ(el.getArea(area), Acad::eOk);
+        EXPECT_NEAR(area, kPi * 4 * 2, 1e-12);
+        ASSERT_EQ(el.getDistAtParam(el.endParam(), length), Acad::eOk);
+        EXPECT_NEAR(length, 19.376896441095, 1e-9);  // the perimeter for a = 4, b = 2
+        AcDbExtents ext;
+        ASSERT_EQ(el.getGeomExtents(ext), Acad::eOk);
+        expectPoint(ext.minPoint(), AcGePoint3d(-3, 0, 0));
+        expectPoint(ext.maxPoint(), AcGePoint3d(5, 4, 0));
+        AcArray<AcGePoint3dArray> outline;
+        el.getOutline(outline, 0.01);
+        ASSERT_EQ(outline.length(), 1);
+        EXPECT_GT(outline[0].length(), 16);
+        AcGePoint3dArray ends;
+        AcDbIntArray ids;
+        el.getOsnapPoints(AcDb::kOsModeEnd, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), ends, ids);
+        EXPECT_EQ(ends.length(), 0);  // a closed curve has no ends to snap to
+
+        // Written again: the whole turn, in DXF and DWG.
+        auto back = dxfCopy(el, mem);
+        EXPECT_EQ(group(mem, 42)->xyz[0], 2 * kPi);
+        EXPECT_TRUE(back->isClosed());
+        AcDbEllipse raw(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, AcGeVector3d(4, 0, 0), 0.5);
+        ASSERT_EQ(raw.setEndParam(end), Acad::eOk);
+        EXPECT_EQ(raw.endParam(), 2 * kPi);
+        EXPECT_TRUE(dwgCopy(raw)->isClosed());
+    }
+    // The same through a DWG record holding the rounded value.
+    AcDbDwgMemoryFiler dwg(AcDb::kCopyFiler, nullptr);
+    AcDbEllipse source;
+    ASSERT_EQ(source.AcDbCurve::dwgOutFields(&dwg), Acad::eOk);
+    dwg.writePoint3d(AcGePoint3d(0, 0, 0));
+    dwg.writeVector3d(AcGeVector3d::kZAxis);
+    dwg.writeVector3d(AcGeVector3d(2, 0, 0));
+    dwg.writeDouble(0.5);
+    dwg.writeDouble(1.0);
+    dwg.writeDouble(1.0 + 6.28318530718);
+    dwg.rewind();
+    AcDbEllipse fromDwg;
+    ASSERT_EQ(fromDwg.dwgInFields(&dwg), Acad::eOk);
+    EXPECT_TRUE(fromDwg.isClosed());
+    EXPECT_EQ(fromDwg.endParam() - fromDwg.startParam(), 2 * kPi);
+
+    // Honest short arcs stay short; arcs whose ends meet within rounding are whole circles.
+    AcDbEllipse shortArc(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5, 0.0, 1e-6);
+    EXPECT_FALSE(shortArc.isClosed());
+    EXPECT_NEAR(shortArc.endParam(), 2e-6, 1e-9);
+    AcDbArc arc(AcGePoint3d(0, 0, 0), 2.0, 0.0, 6.28318530718);
+    EXPECT_DOUBLE_EQ(arc.totalAngle(), 2 * kPi);
+    double arcLength = 0;
+    ASSERT_EQ(arc.getDistAtParam(arc.startAngle() + 2 * kPi, arcLength), Acad::eOk);
+    EXPECT_NEAR(arcLength, 4 * kPi, 1e-9);
+    AcDbArc tiny(AcGePoint3d(0, 0, 0), 2.0, 1.0, 1.0 + 1e-6);
+    EXPECT_NEAR(tiny.totalAngle(), 1e-6, 1e-12);
+}

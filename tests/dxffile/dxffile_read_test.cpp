@@ -329,6 +329,34 @@ TEST(DxfRead, LibreCadLibrary) {
     EXPECT_EQ(report, std::to_string((files + 9) / 10) + " 0\n");
 }
 
+// Full ellipses whose end parameter a file gives as 2 pi rounded (6.28318530718) stay full
+// when the drawing is opened and saved: ezdxf sees the same parameters in both files.
+TEST(DxfRead, LibreCadEllipsesKeepTheirParameters) {
+    const std::string source = "/usr/share/librecad/library/elektro/power/pe19.dxf";
+    if (!std::filesystem::is_regular_file(source)) GTEST_SKIP() << "librecad-data is not installed";
+    if (!haveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+    TempDir dir;
+    const std::string saved = dir.file("pe19.dxf");
+    {
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(db.readDxfFile(source.c_str()), Acad::eOk) << db.lastError();
+        ASSERT_EQ(db.dxfOut(saved.c_str()), Acad::eOk) << db.lastError();
+        EXPECT_EQ(db.numOpenObjects(), 0);
+    }
+    auto params = [](const std::string& path) {
+        std::string out;
+        int rc = runCommand("/usr/bin/python3 -c \"import ezdxf, sys\n"
+                            "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('ELLIPSE'):\n"
+                            "    print('%.9f %.9f' % (e.dxf.start_param, e.dxf.end_param))\" '" + path + "' 2>&1",
+                            out);
+        EXPECT_EQ(rc, 0) << out;
+        return out;
+    };
+    const std::string before = params(source), after = params(saved);
+    EXPECT_NE(before.find("0.000000000 6.283185307\n"), std::string::npos) << before;
+    EXPECT_EQ(after, before);
+}
+
 // Attributed inserts keep the file's SEQEND, one whose SEQEND is missing gets one, and reading
 // makes no object only to erase it again.
 TEST(DxfRead, AttributedInsertsLeaveNoErasedObjects) {

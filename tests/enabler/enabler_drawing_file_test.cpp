@@ -128,9 +128,8 @@ protected:
         build(source);
         ASSERT_EQ(source.saveAs(file(name).c_str()), Acad::eOk) << source.lastError();
         AcDbDatabase back(false, true);
-        ASSERT_EQ(name[std::strlen(name) - 1] == 'f' ? back.readDxfFile(file(name).c_str())
-                                                     : back.readDwgFile(file(name).c_str()),
-                  Acad::eOk)
+        const bool dxf = name[std::strlen(name) - 1] == 'f';
+        ASSERT_EQ(dxf ? back.readDxfFile(file(name).c_str()) : back.readDwgFile(file(name).c_str()), Acad::eOk)
             << back.lastError();
         std::string why;
         EXPECT_TRUE(dxftest::sameBlocks(dxftest::dumpBlocks(&source), dxftest::dumpBlocks(&back), why)) << why;
@@ -145,7 +144,11 @@ protected:
         space->close();
         ASSERT_NE(ref, nullptr);
         ASSERT_EQ(ref->attributeCount(), 1);
-        EXPECT_STREQ(ref->originalBlockName(), "PANEL");
+        // The DXF record leaves the original block name out.
+        if (dxf)
+            EXPECT_EQ(ref->originalBlockName(), nullptr);
+        else
+            EXPECT_STREQ(ref->originalBlockName(), "PANEL");
         ZEFTAttribute* attribute = nullptr;
         ASSERT_EQ(acdbOpenObject(attribute, ref->getAttribute(0), AcDb::kForRead), Acad::eOk);
         EXPECT_EQ(attribute->fieldLength(), 12.5);

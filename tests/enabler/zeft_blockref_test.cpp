@@ -329,7 +329,7 @@ TEST_F(ZeftBlockRef, DwgRecordRoundTripsAndOlderRecordsStillRead) {
     EXPECT_EQ(fromOld.dwgInFields(&newer), Acad::eMakeMeProxy);
 }
 
-TEST_F(ZeftBlockRef, DxfRecordCarriesTheOriginalNameAfterTheAttributeIds) {
+TEST_F(ZeftBlockRef, DxfRecordLeavesTheOriginalNameOutAndReadsItFromEarlierFiles) {
     Drawing d;
     const AcDbObjectId a = d.append(new ZEFTAttribute());
     ZEFTBlockReference ref;
@@ -344,26 +344,34 @@ TEST_F(ZeftBlockRef, DxfRecordCarriesTheOriginalNameAfterTheAttributeIds) {
     while (own < groups.size() && !(groups[own].code == 100 && groups[own].text == "ZEFTBlockReference")) ++own;
     std::vector<int> codes;
     for (size_t i = own; i < groups.size(); ++i) codes.push_back(groups[i].code);
-    EXPECT_EQ(codes, (std::vector<int>{100, 70, 10, 300, 71, 360, 301}));
+    EXPECT_EQ(codes, (std::vector<int>{100, 70, 10, 300, 71, 360}));
 
+    filer.writeString(1001, "APP");
     filer.rewind();
     ZEFTBlockReference back;
+    back.setOriginalBlockName("kept");
     ASSERT_EQ(back.dxfInFields(&filer), Acad::eOk);
     EXPECT_TRUE(back.insBase().isEqualTo(AcGePoint3d(1, 2, 3)));
     EXPECT_EQ(internalName(back), "*DOOR4");
-    EXPECT_EQ(originalName(back), "DOOR");
+    EXPECT_EQ(originalName(back), "kept");  // no group, no change
     ASSERT_EQ(back.attributeCount(), 1);
     EXPECT_EQ(back.getAttribute(0), a);
+    EXPECT_EQ(filer.peekCode(), 1001);  // what follows is left to the host
+    ZEFTBlockReference fresh;
+    filer.rewind();
+    ASSERT_EQ(fresh.dxfInFields(&filer), Acad::eOk);
+    EXPECT_EQ(originalName(fresh), "<null>");
 
-    // A record without the original name still reads; what follows is left to the host.
+    // Records of earlier writers carry the original name after the attribute ids: they read.
     filer.groups().pop_back();
+    filer.writeString(301, "DOOR");
     filer.writeString(1001, "APP");
     filer.rewind();
-    ZEFTBlockReference shorter;
-    shorter.setOriginalBlockName("kept");
-    ASSERT_EQ(shorter.dxfInFields(&filer), Acad::eOk);
-    EXPECT_EQ(originalName(shorter), "kept");
-    EXPECT_EQ(shorter.attributeCount(), 1);
+    ZEFTBlockReference earlier;
+    ASSERT_EQ(earlier.dxfInFields(&filer), Acad::eOk);
+    EXPECT_EQ(originalName(earlier), "DOOR");
+    EXPECT_EQ(earlier.attributeCount(), 1);
+    EXPECT_EQ(filer.peekCode(), 1001);
 
     AcDbDxfMemoryFiler broken(&d.db);
     ref.dxfOutFields(&broken);
