@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 #include <vector>
 #include "db/database.h"
+#include "db/objectidset.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/prompts.h"
@@ -134,7 +134,7 @@ public:
         m_seen.reserve(m_seen.size() + more);
     }
     void add(AcDbObjectId id) {
-        if (m_seen.insert(id).second) {
+        if (m_seen.insert(id)) {
             m_ids.append(id);
             ++added;
         } else {
@@ -145,7 +145,7 @@ public:
 
 private:
     AcDbObjectIdArray& m_ids;
-    std::unordered_set<AcDbObjectId> m_seen;
+    AcDbObjectIdSet m_seen;
 };
 
 void reportFound(Chosen& chosen) {
