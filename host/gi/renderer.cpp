@@ -403,6 +403,7 @@ AcGiRenderer::Painter::Painter(AcGiRenderer& renderer, Target target, const char
 }
 
 AcGiRenderer::Painter::~Painter() {
+    m_bands.reset();  // its drawing done before the surface goes
     if (m_cr) cairo_destroy(m_cr);
     if (m_surface) cairo_surface_destroy(m_surface);
 }

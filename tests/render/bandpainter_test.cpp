@@ -89,7 +89,7 @@ void scene(cairo_t* cr, gi::BandPainter* bands) {
     if (bands) bands->flush();
 }
 
-std::vector<unsigned char> picture(int bands) {
+std::vector<unsigned char> picture(int bands, size_t shapesPerRound = 65536) {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 300);
     cairo_t* cr = cairo_create(image);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -98,7 +98,7 @@ std::vector<unsigned char> picture(int bands) {
     if (bands == 0) {
         scene(cr, nullptr);
     } else {
-        gi::BandPainter painter(image, setup, bands);
+        gi::BandPainter painter(image, setup, bands, shapesPerRound);
         scene(cr, &painter);
         EXPECT_EQ(painter.status(), CAIRO_STATUS_SUCCESS);
     }
@@ -116,6 +116,8 @@ TEST(BandPainter, BandsMakeThePixelsOfTheWholeImage) {
     for (size_t i = 0; i < whole.size(); i += 4) inked += std::memcmp(&whole[i], "\xff\xff\xff\xff", 4) != 0;
     EXPECT_GT(inked, whole.size() / 8);  // the scene covers much of the image
     for (int bands : {1, 3, 8}) EXPECT_TRUE(picture(bands) == whole) << bands << " bands";
+    // Rounds drawn while the next gather.
+    EXPECT_TRUE(picture(8, 97) == whole);
 }
 
 }  // namespace
