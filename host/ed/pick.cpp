@@ -125,15 +125,28 @@ bool inWindow(const AcArray<AcGePoint3dArray>& paths, const Box& box, bool cross
     return any && !crossing;
 }
 
-// The ids chosen so far, in the order chosen, each once; counts what one round adds.
+// The ids chosen so far, in the order chosen, each once; counts what one round adds. Ids taken
+// while nothing else was chosen, from a walk that yields each once, are looked up for repeats
+// only once a later round adds more.
 class Chosen {
 public:
     explicit Chosen(AcDbObjectIdArray& ids) : m_ids(ids) {}
-    void reserve(size_t more) {
-        m_ids.setPhysicalLength(m_ids.length() + static_cast<int>(more));
-        m_seen.reserve(m_seen.size() + more);
+    // Ids no two of which are the same.
+    void addDistinct(const std::vector<AcDbObjectId>& ids) {
+        if (!m_ids.isEmpty()) {
+            m_ids.setPhysicalLength(m_ids.length() + static_cast<int>(ids.size()));
+            for (AcDbObjectId id : ids) add(id);
+            return;
+        }
+        m_ids.setPhysicalLength(static_cast<int>(ids.size()));
+        for (AcDbObjectId id : ids) m_ids.append(id);
+        added += static_cast<int>(ids.size());
     }
     void add(AcDbObjectId id) {
+        if (m_seen.size() < static_cast<size_t>(m_ids.length())) {  // the ids taken unseen
+            m_seen.reserve(static_cast<size_t>(m_ids.physicalLength()));
+            for (int i = static_cast<int>(m_seen.size()); i < m_ids.length(); ++i) m_seen.insert(m_ids[i]);
+        }
         if (m_seen.insert(id)) {
             m_ids.append(id);
             ++added;
@@ -145,7 +158,7 @@ public:
 
 private:
     AcDbObjectIdArray& m_ids;
-    AcDbObjectIdSet m_seen;
+    AcDbObjectIdSet m_seen;  // holds the first m_seen.size() ids
 };
 
 void reportFound(Chosen& chosen) {
@@ -234,9 +247,7 @@ int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids) {
         acedGetInput(kw);
         std::string keyword = kw;
         if (keyword == "ALL") {
-            const std::vector<AcDbObjectId> all = spaceEntities();
-            chosen.reserve(all.size());
-            for (AcDbObjectId id : all) chosen.add(id);
+            chosen.addDistinct(spaceEntities());
         } else if (keyword == "Last") {
             AcDbObjectId id = acedHostLastEntity();
             if (!id.isNull()) chosen.add(id);
