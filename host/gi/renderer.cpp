@@ -20,9 +20,7 @@
 
 namespace {
 constexpr int kMaxImageSide = 16384;
-// Device coordinates Cairo draws right: farther out its rasterizer overflows (lines grow stray
-// streaks), so that paths reaching farther are cut to a box around the picture first.
-constexpr double kSafe = 65536;
+constexpr double kSafe = kAcgiCairoReach;
 constexpr double kPathTextSize = 256;  // above this many pixels text is filled as outlines
 
 struct LayerInfo {

@@ -6,7 +6,7 @@
 #include "gi/renderer.h"
 
 namespace {
-constexpr double kSafe = 1e6;        // image coordinates Cairo takes without overflow
+constexpr double kSafe = kAcgiCairoReach;  // image coordinates Cairo takes
 
 void setRgb(cairo_t* cr, AcGiRgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 

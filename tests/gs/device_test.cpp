@@ -270,6 +270,27 @@ TEST(GsDevice, AFieldOfAPointAndFarGeometryStayFinite) {
     EXPECT_GT(p.device->frameCount(), 1);
 }
 
+// A long narrow face (a wide polyline) whose ends lie hundreds of thousands of pixels past the
+// window is filled where it crosses it.
+TEST(GsDevice, AFaceReachingFarPastTheWindowIsFilled) {
+    Drawing d;
+    auto* wall = new AcDbPolyline;
+    wall->addVertexAt(0, AcGePoint2d(10 - 10000, -10537));
+    wall->addVertexAt(1, AcGePoint2d(10 + 10000, 10537));
+    wall->setConstantWidth(0.15);  // 3 pixels
+    wall->setColorIndex(1);
+    append(d.block, wall);
+    Preview p;
+    planView(p.view);
+    p.view->setMode(AcGsView::kFlatShaded);
+    ASSERT_TRUE(d.show(p.view, p.model));
+    const std::vector<uint32_t> px = p.picture();
+    EXPECT_TRUE(p.save("far_face"));
+    // Through the target (200, 150), rising to the right at 46.5 degrees.
+    EXPECT_GT(redIn(px, p.width, 0, 0, 399, 299), 300 * 2);
+    EXPECT_TRUE(isRed(at(px, p.width, 200, 150)));
+}
+
 // Curves are flattened once for a scale and kept: a zoom, a change of the drawing or a view that
 // draws them at another scale must each picture them as a view made afresh does.
 TEST(GsDevice, KeptFlatteningsFollowTheScaleAndTheDrawing) {
