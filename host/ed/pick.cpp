@@ -125,22 +125,25 @@ bool inWindow(const AcArray<AcGePoint3dArray>& paths, const Box& box, bool cross
     return any && !crossing;
 }
 
-// The ids chosen so far, in the order chosen, each once; counts what one round adds. Ids taken
-// while nothing else was chosen, from a walk that yields each once, are looked up for repeats
-// only once a later round adds more.
+// The ids chosen so far, in the order chosen, each once; counts what one round adds. The space
+// taken while nothing else was chosen (a walk yields each entity once) is looked up for
+// repeats only once a later round adds more.
 class Chosen {
 public:
     explicit Chosen(AcDbObjectIdArray& ids) : m_ids(ids) {}
-    // Ids no two of which are the same.
-    void addDistinct(const std::vector<AcDbObjectId>& ids) {
+    // The entities of the current space.
+    void addSpace() {
         if (!m_ids.isEmpty()) {
-            m_ids.setPhysicalLength(m_ids.length() + static_cast<int>(ids.size()));
-            for (AcDbObjectId id : ids) add(id);
+            const std::vector<AcDbObjectId> all = spaceEntities();
+            m_ids.setPhysicalLength(m_ids.length() + static_cast<int>(all.size()));
+            for (AcDbObjectId id : all) add(id);
             return;
         }
-        m_ids.setPhysicalLength(static_cast<int>(ids.size()));
-        for (AcDbObjectId id : ids) m_ids.append(id);
-        added += static_cast<int>(ids.size());
+        walkSpace(true, [this](AcDbObjectId id) {
+            m_ids.append(id);
+            ++added;
+            return true;
+        });
     }
     void add(AcDbObjectId id) {
         if (m_seen.size() < static_cast<size_t>(m_ids.length())) {  // the ids taken unseen
@@ -247,7 +250,7 @@ int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids) {
         acedGetInput(kw);
         std::string keyword = kw;
         if (keyword == "ALL") {
-            chosen.addDistinct(spaceEntities());
+            chosen.addSpace();
         } else if (keyword == "Last") {
             AcDbObjectId id = acedHostLastEntity();
             if (!id.isNull()) chosen.add(id);
