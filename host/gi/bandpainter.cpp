@@ -8,7 +8,7 @@
 
 namespace {
 constexpr int kOverlap = 8;  // rows of its neighbours a band draws with its own
-constexpr int kMinBandRows = 32;
+constexpr int kMinBandRows = 128;  // smaller pictures are drawn whole
 constexpr int kMaxBands = 8;
 constexpr double kReachPad = 2.0;  // rows beyond a shape's points that smoothing may touch
 }  // namespace
@@ -22,7 +22,8 @@ BandPainter::BandPainter(cairo_surface_t* image, std::function<void(cairo_t*)> s
     m_width = cairo_image_surface_get_width(image);
     m_height = cairo_image_surface_get_height(image);
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    m_bands = std::clamp(std::min(bands > 0 ? bands : threads, m_height / kMinBandRows), 1, kMaxBands);
+    m_bands = bands > 0 ? std::clamp(bands, 1, std::min(kMaxBands, m_height))
+                        : std::clamp(std::min(threads, m_height / kMinBandRows), 1, kMaxBands);
     startShape();
 }
 

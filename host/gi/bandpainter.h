@@ -18,7 +18,7 @@ namespace gi {
 class CADHOST_API BandPainter {
 public:
     // setup readies each band's context (antialiasing, caps, font) as the image's would be;
-    // bands 0 takes one for each processor, as the image's height allows. A round of drawing
+    // bands 0 takes one for each processor where the image is tall enough. A round of drawing
     // starts each time shapesPerRound shapes have gathered.
     BandPainter(cairo_surface_t* image, std::function<void(cairo_t*)> setup, int bands = 0,
                 size_t shapesPerRound = 65536);
