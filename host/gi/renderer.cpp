@@ -20,7 +20,7 @@
 
 namespace {
 constexpr int kMaxImageSide = 16384;
-constexpr double kSafe = kAcgiCairoReach;
+constexpr double kSvgReach = 1e6;  // device coordinates written to SVG files as they are
 constexpr double kPathTextSize = 256;  // above this many pixels text is filled as outlines
 
 struct LayerInfo {
@@ -346,6 +346,7 @@ private:
     std::unique_ptr<gi::BandPainter> m_bands;  // drawing onto the surface
     Acad::ErrorStatus m_status = Acad::eOk;
     double m_scale, m_cx, m_cy, m_halfW, m_halfH, m_pixelDeviation;
+    double m_reach = kAcgiCairoReach;  // paths reaching farther are cut to a box around the picture
     Measure m_measure;
     AcGiRgb m_rgb{};
     double m_lineWidth = 0.0;
@@ -366,6 +367,7 @@ AcGiRenderer::Painter::Painter(AcGiRenderer& renderer, Target target, const char
     m_pixelDeviation = 0.25 / m_scale;
     const double bg = options.blackBackground ? 0.0 : 1.0;
     if (target == Target::kSvg) {
+        m_reach = kSvgReach;
         m_svg = std::make_unique<AcGiSvgWriter>();
         const uint8_t level = options.blackBackground ? 0 : 255;
         std::string error;
@@ -441,7 +443,7 @@ void AcGiRenderer::Painter::path(const std::vector<AcGePoint3d>& pts, bool close
     if (pts.empty()) return;
     bool safe = true;
     for (const AcGePoint3d& q : pts)
-        if (!(std::fabs(devX(q)) < kSafe && std::fabs(devY(q)) < kSafe)) safe = false;
+        if (!(std::fabs(devX(q)) < m_reach && std::fabs(devY(q)) < m_reach)) safe = false;
     if (safe) {
         moveTo(devX(pts[0]), devY(pts[0]));
         for (size_t i = 1; i < pts.size(); ++i) lineTo(devX(pts[i]), devY(pts[i]));
@@ -505,7 +507,7 @@ void AcGiRenderer::Painter::paint(const Item& item) {
         cairo_matrix_init(&m, u.x * m_scale, -u.y * m_scale, v.x * m_scale, -v.y * m_scale, devX(p.center), devY(p.center));
         const double reach = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
         const double det = m.xx * m.yy - m.xy * m.yx;
-        if (reach < kSafe && std::fabs(m.x0) < kSafe && std::fabs(m.y0) < kSafe && std::fabs(det) > 1e-3) {
+        if (reach < m_reach && std::fabs(m.x0) < m_reach && std::fabs(m.y0) < m_reach && std::fabs(det) > 1e-3) {
             const double t0 = p.startParam;
             arc(m, t0, t0 + (p.isClosedCurve() ? 2 * std::numbers::pi : p.sweep),
                 p.arcType == AcGiArcType::kAcGiArcSector && !p.isClosedCurve());
@@ -530,7 +532,7 @@ void AcGiRenderer::Painter::paint(const Item& item) {
         if (!std::isfinite(det) || std::fabs(det) < 0.25 || cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS)
             break;  // smaller than half a pixel
         const double x = devX(p.position), y = devY(p.position);
-        if (!(std::fabs(x) < kSafe && std::fabs(y) < kSafe)) break;
+        if (!(std::fabs(x) < m_reach && std::fabs(y) < m_reach)) break;
         AcGePoint3d corners[4];
         textCorners(p, m_measure.advance(text) * (p.height / m_measure.capHeight()) * p.widthFactor, corners);
         double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
