@@ -1,21 +1,22 @@
-// PNG and SVG export of the generated drawing of 160,000 entities (bigdrawing.h), fitted to
-// the extents. Reports the file size and the growth of the peak resident memory of the
+// PNG and SVG export of the generated drawing of 40,000 to 160,000 entities (bigdrawing.h),
+// fitted to the extents. Reports the file size and the growth of the peak resident memory of the
 // process over the first export (a later run of the same case adds nothing to it).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include "bigdrawing.h"
 #include "gi/renderer.h"
 
 namespace {
 
-constexpr int kEntities = 160000;
-
-AcDbDatabase* drawing() {
-    static const std::unique_ptr<AcDbDatabase> db = benchdrawing::makeDrawing(kEntities);
+AcDbDatabase* drawing(int entities) {
+    static std::map<int, std::unique_ptr<AcDbDatabase>> drawings;
+    std::unique_ptr<AcDbDatabase>& db = drawings[entities];
+    if (!db) db = benchdrawing::makeDrawing(entities);
     return db.get();
 }
 
@@ -28,7 +29,8 @@ long peakKb() {
 }
 
 void exportCase(benchmark::State& state, bool svg) {
-    AcDbDatabase* db = drawing();
+    const int entities = static_cast<int>(state.range(0));
+    AcDbDatabase* db = drawing(entities);
     const std::string path = "/tmp/cadhost_export_bench_" + std::to_string(getpid()) + (svg ? ".svg" : ".png");
     AcGiRenderOptions options;
     options.width = 1600;
@@ -39,7 +41,7 @@ void exportCase(benchmark::State& state, bool svg) {
         const Acad::ErrorStatus es = svg ? renderer.renderToSvg(db, path.c_str()) : renderer.renderToPng(db, path.c_str());
         if (es != Acad::eOk) state.SkipWithError(renderer.lastError().c_str());
     }
-    state.SetItemsProcessed(static_cast<int64_t>(kEntities) * state.iterations());
+    state.SetItemsProcessed(static_cast<int64_t>(entities) * state.iterations());
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     state.counters["peak_growth_MB"] = (peakKb() - before) / 1024.0;
     std::remove(path.c_str());
@@ -47,7 +49,7 @@ void exportCase(benchmark::State& state, bool svg) {
 
 void ExportPng(benchmark::State& state) { exportCase(state, false); }
 void ExportSvg(benchmark::State& state) { exportCase(state, true); }
-BENCHMARK(ExportSvg)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(ExportPng)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ExportSvg)->Arg(40000)->Arg(80000)->Arg(160000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ExportPng)->Arg(40000)->Arg(80000)->Arg(160000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

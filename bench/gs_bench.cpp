@@ -1,4 +1,4 @@
-// One frame of the graphics system: 100,000 lines and circles of model space drawn by a view
+// One frame of the graphics system: 25,000 to 100,000 lines and circles of model space drawn by a view
 // in flat shading with edges at 400 x 300 pixels, the camera turned before each frame; and the
 // same with the model recorded again for each frame.
 #include <benchmark/benchmark.h>
@@ -58,7 +58,7 @@ void GsFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(GsFrame)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GsFrame)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void GsFrameRecorded(benchmark::State& state) {
     GsScene scene(static_cast<int>(state.range(0)));
@@ -68,7 +68,7 @@ void GsFrameRecorded(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(GsFrameRecorded)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GsFrameRecorded)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void GsFrameSmoke(benchmark::State& state) {
     GsScene scene(200);

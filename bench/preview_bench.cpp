@@ -1,4 +1,4 @@
-// One frame of the browser's preview control: the model space of a drawing file of 100,000 lines
+// One frame of the browser's preview control: the model space of a drawing file of 25,000 to 100,000 lines
 // and circles, loaded by the control and painted in flat shading with edges (its render mode) at
 // 400 x 300 pixels after an orbit step, as a drag paints it.
 #include <benchmark/benchmark.h>
@@ -52,6 +52,6 @@ void PreviewFrame(benchmark::State& state) {
     state.counters["frames"] = scene.control.device()->frameCount();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(PreviewFrame)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreviewFrame)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/undolog.h"
 #include "ed/commandline.h"
@@ -49,6 +50,34 @@ std::string selectAnswer(int how, int lines) {
         default: return "ALL\n";
     }
 }
+
+// The walk that any selection of the space makes at least: the ids of its entities collected
+// by an iterator; args: lines.
+void SpaceWalk(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    CommandScene scene(lines);
+    for (auto _ : state) {
+        std::vector<AcDbObjectId> ids;
+        AcDbBlockTableRecord* space = nullptr;
+        if (acdbOpenObject(space, scene.db->currentSpaceId(), AcDb::kForRead) != Acad::eOk) break;
+        AcDbBlockTableRecordIterator* it = nullptr;
+        if (space->newIterator(it) == Acad::eOk) {
+            for (; !it->done(); it->step()) {
+                AcDbObjectId id;
+                if (it->getEntityId(id) == Acad::eOk) ids.push_back(id);
+            }
+            delete it;
+        }
+        space->close();
+        if (static_cast<int>(ids.size()) != lines) {
+            state.SkipWithError("walk failed");
+            break;
+        }
+        benchmark::DoNotOptimize(ids.data());
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(SpaceWalk)->Arg(50000)->Arg(100000)->Arg(200000)->ArgName("lines")->Unit(benchmark::kMillisecond);
 
 // acedHostSelectObjects alone; args: lines, how (see selectAnswer).
 void SelectObjects(benchmark::State& state) {

@@ -1,13 +1,12 @@
 // The source-to-clone map of a clone operation: pairs in the order they were assigned.
 #include "db/idmapping.h"
+#include "db/objectidset.h"
 #include <limits>
 
 // The slot of a key, or the free slot where it would go; the table is never full.
 size_t AcDbIdMapping::slotOf(AcDbObjectId key) const {
     const size_t mask = m_slots.size() - 1;
-    // Fibonacci hashing: the high bits of the product mix every bit of the address.
-    const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key.stub())) * 0x9E3779B97F4A7C15ull;
-    size_t i = static_cast<size_t>(mixed >> m_shift);
+    size_t i = acdbIdSlot(key, m_shift);
     while (m_slots[i] != 0 && m_pairs[m_slots[i] - 1].key() != key) i = (i + 1) & mask;
     return i;
 }

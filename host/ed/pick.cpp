@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 #include <vector>
 #include "db/database.h"
+#include "db/objectidset.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/prompts.h"
@@ -125,16 +125,32 @@ bool inWindow(const AcArray<AcGePoint3dArray>& paths, const Box& box, bool cross
     return any && !crossing;
 }
 
-// The ids chosen so far, in the order chosen, each once; counts what one round adds.
+// The ids chosen so far, in the order chosen, each once; counts what one round adds. The space
+// taken while nothing else was chosen (a walk yields each entity once) is looked up for
+// repeats only once a later round adds more.
 class Chosen {
 public:
     explicit Chosen(AcDbObjectIdArray& ids) : m_ids(ids) {}
-    void reserve(size_t more) {
-        m_ids.setPhysicalLength(m_ids.length() + static_cast<int>(more));
-        m_seen.reserve(m_seen.size() + more);
+    // The entities of the current space.
+    void addSpace() {
+        if (!m_ids.isEmpty()) {
+            const std::vector<AcDbObjectId> all = spaceEntities();
+            m_ids.setPhysicalLength(m_ids.length() + static_cast<int>(all.size()));
+            for (AcDbObjectId id : all) add(id);
+            return;
+        }
+        walkSpace(true, [this](AcDbObjectId id) {
+            m_ids.append(id);
+            ++added;
+            return true;
+        });
     }
     void add(AcDbObjectId id) {
-        if (m_seen.insert(id).second) {
+        if (m_seen.size() < static_cast<size_t>(m_ids.length())) {  // the ids taken unseen
+            m_seen.reserve(static_cast<size_t>(m_ids.physicalLength()));
+            for (int i = static_cast<int>(m_seen.size()); i < m_ids.length(); ++i) m_seen.insert(m_ids[i]);
+        }
+        if (m_seen.insert(id)) {
             m_ids.append(id);
             ++added;
         } else {
@@ -145,7 +161,7 @@ public:
 
 private:
     AcDbObjectIdArray& m_ids;
-    std::unordered_set<AcDbObjectId> m_seen;
+    AcDbObjectIdSet m_seen;  // holds the first m_seen.size() ids
 };
 
 void reportFound(Chosen& chosen) {
@@ -234,9 +250,7 @@ int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids) {
         acedGetInput(kw);
         std::string keyword = kw;
         if (keyword == "ALL") {
-            const std::vector<AcDbObjectId> all = spaceEntities();
-            chosen.reserve(all.size());
-            for (AcDbObjectId id : all) chosen.add(id);
+            chosen.addSpace();
         } else if (keyword == "Last") {
             AcDbObjectId id = acedHostLastEntity();
             if (!id.isNull()) chosen.add(id);

@@ -130,7 +130,8 @@ void AcGiPrimitive::appendFlattened(double deviation, std::vector<AcGePoint3d>& 
         const double steps = std::ceil(std::fabs(span) / step);
         const int n = std::max(full ? 8 : 1, steps >= 1.0 ? static_cast<int>(std::min(steps, 4096.0)) : 1);
         const size_t first = out.size();
-        out.reserve(first + static_cast<size_t>(n) + 3);
+        const size_t need = first + static_cast<size_t>(n) + 3;
+        if (out.capacity() < need) out.reserve(std::max(need, out.capacity() * 2));  // growing as a push would
         for (int i = 0; i <= n; ++i) out.push_back(pointAt(span * i / n));
         if (full) {
             out.back() = out[first];

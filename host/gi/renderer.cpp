@@ -11,6 +11,7 @@
 #include <numbers>
 #include "db/database.h"
 #include "db/filereplace.h"
+#include "gi/bandpainter.h"
 #include "gi/cairotext.h"
 #include "gi/dib.h"
 #include "gi/fontcaches.h"
@@ -19,7 +20,7 @@
 
 namespace {
 constexpr int kMaxImageSide = 16384;
-constexpr double kSafe = 1e6;          // device coordinates Cairo takes without overflow
+constexpr double kSvgReach = 1e6;  // device coordinates written to SVG files as they are
 constexpr double kPathTextSize = 256;  // above this many pixels text is filled as outlines
 
 struct LayerInfo {
@@ -325,11 +326,11 @@ public:
 private:
     double devX(const AcGePoint3d& p) const { return m_halfW + (p.x - m_cx) * m_scale; }
     double devY(const AcGePoint3d& p) const { return m_halfH - (p.y - m_cy) * m_scale; }
-    void moveTo(double x, double y) { m_svg ? m_svg->moveTo(x, y) : cairo_move_to(m_cr, x, y); }
-    void lineTo(double x, double y) { m_svg ? m_svg->lineTo(x, y) : cairo_line_to(m_cr, x, y); }
-    void closePath() { m_svg ? m_svg->closePath() : cairo_close_path(m_cr); }
-    void stroke() { m_svg ? m_svg->stroke(m_rgb, m_lineWidth) : cairo_stroke(m_cr); }
-    void fill() { m_svg ? m_svg->fill(m_rgb) : cairo_fill(m_cr); }
+    void moveTo(double x, double y) { m_svg ? m_svg->moveTo(x, y) : m_bands->moveTo(x, y); }
+    void lineTo(double x, double y) { m_svg ? m_svg->lineTo(x, y) : m_bands->lineTo(x, y); }
+    void closePath() { m_svg ? m_svg->closePath() : m_bands->closePath(); }
+    void stroke() { m_svg ? m_svg->stroke(m_rgb, m_lineWidth) : m_bands->stroke(m_rgb, m_lineWidth); }
+    void fill() { m_svg ? m_svg->fill(m_rgb) : m_bands->fill(m_rgb, m_lineWidth); }
     // The unit circle from t0 to t1 through the affine map m onto the device.
     void arc(const cairo_matrix_t& m, double t0, double t1, bool sector);
     void path(const std::vector<AcGePoint3d>& pts, bool closed, bool filled);
@@ -342,8 +343,10 @@ private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     std::unique_ptr<AcGiSvgWriter> m_svg;
+    std::unique_ptr<gi::BandPainter> m_bands;  // drawing onto the surface
     Acad::ErrorStatus m_status = Acad::eOk;
     double m_scale, m_cx, m_cy, m_halfW, m_halfH, m_pixelDeviation;
+    double m_reach = kAcgiCairoReach;  // paths reaching farther are cut to a box around the picture
     Measure m_measure;
     AcGiRgb m_rgb{};
     double m_lineWidth = 0.0;
@@ -364,6 +367,7 @@ AcGiRenderer::Painter::Painter(AcGiRenderer& renderer, Target target, const char
     m_pixelDeviation = 0.25 / m_scale;
     const double bg = options.blackBackground ? 0.0 : 1.0;
     if (target == Target::kSvg) {
+        m_reach = kSvgReach;
         m_svg = std::make_unique<AcGiSvgWriter>();
         const uint8_t level = options.blackBackground ? 0 : 255;
         std::string error;
@@ -382,21 +386,24 @@ AcGiRenderer::Painter::Painter(AcGiRenderer& renderer, Target target, const char
         return;
     }
     m_cr = cairo_create(m_surface);
-    cairo_t* cr = m_cr;
-    cairo_set_source_rgb(cr, bg, bg, bg);
-    cairo_paint(cr);
-    cairo_set_antialias(cr, options.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_t* fontOptions = cairo_font_options_create();
-    cairo_font_options_set_antialias(fontOptions, options.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, fontOptions);
-    cairo_font_options_destroy(fontOptions);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_source_rgb(m_cr, bg, bg, bg);
+    cairo_paint(m_cr);
+    const bool antialias = options.antialias;
+    m_bands = std::make_unique<gi::BandPainter>(m_surface, [antialias](cairo_t* cr) {
+        cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_t* fontOptions = cairo_font_options_create();
+        cairo_font_options_set_antialias(fontOptions, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr, fontOptions);
+        cairo_font_options_destroy(fontOptions);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    });
 }
 
 AcGiRenderer::Painter::~Painter() {
+    m_bands.reset();  // its drawing done before the surface goes
     if (m_cr) cairo_destroy(m_cr);
     if (m_surface) cairo_surface_destroy(m_surface);
 }
@@ -407,12 +414,7 @@ void AcGiRenderer::Painter::arc(const cairo_matrix_t& m, double t0, double t1, b
         dy = m.yx * x + m.yy * y + m.y0;
     };
     if (!m_svg) {
-        cairo_save(m_cr);
-        cairo_transform(m_cr, &m);
-        cairo_new_sub_path(m_cr);
-        cairo_arc(m_cr, 0, 0, 1, t0, t1);
-        if (sector) cairo_line_to(m_cr, 0, 0);
-        cairo_restore(m_cr);  // the path stays; the line width is in pixels again
+        m_bands->arc(m, t0, t1, sector);
         return;
     }
     // Cubic pieces of at most a quarter turn each, their control points through m.
@@ -441,7 +443,7 @@ void AcGiRenderer::Painter::path(const std::vector<AcGePoint3d>& pts, bool close
     if (pts.empty()) return;
     bool safe = true;
     for (const AcGePoint3d& q : pts)
-        if (!(std::fabs(devX(q)) < kSafe && std::fabs(devY(q)) < kSafe)) safe = false;
+        if (!(std::fabs(devX(q)) < m_reach && std::fabs(devY(q)) < m_reach)) safe = false;
     if (safe) {
         moveTo(devX(pts[0]), devY(pts[0]));
         for (size_t i = 1; i < pts.size(); ++i) lineTo(devX(pts[i]), devY(pts[i]));
@@ -487,10 +489,6 @@ void AcGiRenderer::Painter::paint(const Item& item) {
     const bool closedCurve = p.isCurve() && (p.isClosedCurve() || p.arcType != AcGiArcType::kAcGiArcSimple);
     m_rgb = item.rgb;
     m_lineWidth = item.width;
-    if (m_cr) {
-        cairo_set_source_rgb(m_cr, item.rgb.r / 255.0, item.rgb.g / 255.0, item.rgb.b / 255.0);
-        cairo_set_line_width(m_cr, item.width);
-    }
     switch (p.type) {
     case AcGiPrimitiveType::kPolyline:
         path(p.points, false, false);
@@ -509,7 +507,7 @@ void AcGiRenderer::Painter::paint(const Item& item) {
         cairo_matrix_init(&m, u.x * m_scale, -u.y * m_scale, v.x * m_scale, -v.y * m_scale, devX(p.center), devY(p.center));
         const double reach = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
         const double det = m.xx * m.yy - m.xy * m.yx;
-        if (reach < kSafe && std::fabs(m.x0) < kSafe && std::fabs(m.y0) < kSafe && std::fabs(det) > 1e-3) {
+        if (reach < m_reach && std::fabs(m.x0) < m_reach && std::fabs(m.y0) < m_reach && std::fabs(det) > 1e-3) {
             const double t0 = p.startParam;
             arc(m, t0, t0 + (p.isClosedCurve() ? 2 * std::numbers::pi : p.sweep),
                 p.arcType == AcGiArcType::kAcGiArcSector && !p.isClosedCurve());
@@ -534,7 +532,7 @@ void AcGiRenderer::Painter::paint(const Item& item) {
         if (!std::isfinite(det) || std::fabs(det) < 0.25 || cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS)
             break;  // smaller than half a pixel
         const double x = devX(p.position), y = devY(p.position);
-        if (!(std::fabs(x) < kSafe && std::fabs(y) < kSafe)) break;
+        if (!(std::fabs(x) < m_reach && std::fabs(y) < m_reach)) break;
         AcGePoint3d corners[4];
         textCorners(p, m_measure.advance(text) * (p.height / m_measure.capHeight()) * p.widthFactor, corners);
         double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
@@ -549,7 +547,7 @@ void AcGiRenderer::Painter::paint(const Item& item) {
             const double unit[4] = {fm.xx / size, fm.yx / size, fm.xy / size, fm.yy / size};
             m_svg->text(text, unit, size, x, y, item.rgb);
         } else {
-            acgiShowText(m_cr, text.c_str(), fm, x, y);
+            m_bands->text(text, fm, x, y, item.rgb, item.width);
         }
         break;
     }
@@ -568,7 +566,8 @@ Acad::ErrorStatus AcGiRenderer::Painter::finish(std::vector<uint32_t>* pixels) {
         m_svg.reset();
         return es == Acad::eOk ? es : m_r.fail(es, error);
     }
-    const cairo_status_t drawStatus = cairo_status(m_cr);
+    m_bands->flush();
+    const cairo_status_t drawStatus = cairo_status(m_cr) != CAIRO_STATUS_SUCCESS ? cairo_status(m_cr) : m_bands->status();
     cairo_destroy(m_cr);
     m_cr = nullptr;
     cairo_surface_t* surface = m_surface;

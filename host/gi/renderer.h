@@ -10,6 +10,9 @@ class AcDbDatabase;
 CADHOST_API std::string acgiDisplayText(const std::string& text);
 // Cap height of the sans face that draws text, at size 1.
 CADHOST_API double acgiTextCapHeight();
+// Device coordinates Cairo draws right: farther out its rasterizer overflows (strokes grow stray
+// streaks, fills vanish), so that paths reaching farther are cut to a box around the picture.
+constexpr double kAcgiCairoReach = 65536.0;
 // Clips a segment to the square [lo, hi] x [lo, hi]; false when nothing is left.
 CADHOST_API bool acgiClipSegment(double& x0, double& y0, double& x1, double& y1, double lo, double hi);
 

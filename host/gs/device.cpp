@@ -131,6 +131,7 @@ struct AcGsDevice::Renderer {
             node.colors[i] = static_cast<int16_t>(layers.colorOf(node.primitives[i], db));
             node.viewDependent = node.viewDependent || node.primitives[i].viewportDependent;
         }
+        node.tessellation.clear();
         node.recorded = true;
     }
 
@@ -151,13 +152,17 @@ struct AcGsDevice::Renderer {
         camera.width = width;
         camera.height = height;
         camera.mode = view.mode();
-        frame.begin(camera, background);
+        // Curves are flattened again only when the recording or the scale changed.
+        const double deviation = gs::FrameRenderer::deviation(camera);
+        bool faces = false;
         for (AcGsModel::Node* node : view.nodes()) {
             if (!node->recorded || node->viewDependent) record(*node, view);
-            for (size_t i = 0; i < node->primitives.size(); ++i)
-                if (node->colors[i] >= 0) frame.add(node->primitives[i], node->colors[i]);
+            if (!node->tessellation.fits(deviation)) node->tessellation.build(node->primitives, node->colors, deviation);
+            faces = faces || node->tessellation.hasFaces();
         }
-        frame.paint(image);
+        frame.begin(camera, background, image, faces && camera.mode >= 2);
+        for (AcGsModel::Node* node : view.nodes()) frame.add(node->tessellation);
+        frame.paint();
         view.setValid();
     }
 };

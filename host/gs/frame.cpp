@@ -6,35 +6,28 @@
 #include "gi/renderer.h"
 
 namespace {
-constexpr double kSafe = 1e6;        // image coordinates Cairo takes without overflow
+constexpr double kSafe = kAcgiCairoReach;  // image coordinates Cairo takes
 
 void setRgb(cairo_t* cr, AcGiRgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
-AcGeVector3d newellNormal(const AcGePoint3d* p, size_t n) {
-    AcGeVector3d v(0, 0, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const AcGePoint3d& a = p[i];
-        const AcGePoint3d& b = p[(i + 1) % n];
-        v.x += (a.y - b.y) * (a.z + b.z);
-        v.y += (a.z - b.z) * (a.x + b.x);
-        v.z += (a.x - b.x) * (a.y + b.y);
-    }
-    const double len = v.length();
-    return len > 0.0 && std::isfinite(len) ? v / len : AcGeVector3d::kZAxis;
-}
 }  // namespace
 
 namespace gs {
 
-void FrameRenderer::begin(const Camera& camera, AcGiRgb background) {
+double FrameRenderer::deviation(const Camera& camera) {
+    return camera.pixelsPerUnit > 0.0 && std::isfinite(camera.pixelsPerUnit) ? 0.5 / camera.pixelsPerUnit : 1.0;
+}
+
+void FrameRenderer::begin(const Camera& camera, AcGiRgb background, cairo_surface_t* image, bool ordered) {
     m_camera = camera;
     m_background = background;
     const bool dark = background.r * 299 + background.g * 587 + background.b * 114 < 128000;
     for (int i = 0; i < 256; ++i) m_palette[i] = acgiColorIndexToRgb(i >= 1 && i <= 255 ? i : 7, dark);
-    m_deviation = camera.pixelsPerUnit > 0.0 && std::isfinite(camera.pixelsPerUnit) ? 0.5 / camera.pixelsPerUnit : 1.0;
     m_points.clear();
     m_items.clear();
     m_faces = 0;
+    m_target = image;
+    m_direct = !ordered && open(image);
 }
 
 bool FrameRenderer::project(const AcGePoint3d* points, size_t count, double& depth, bool& safe) {
@@ -42,6 +35,9 @@ bool FrameRenderer::project(const AcGePoint3d* points, size_t count, double& dep
     const AcGeVector3d& v = m_camera.towardsViewer;
     const bool projective = m[3][0] != 0.0 || m[3][1] != 0.0 || m[3][2] != 0.0 || m[3][3] != 1.0;
     const size_t base = m_points.size();
+    if (m_points.capacity() < base + count) m_points.reserve(std::max(base + count, 2 * m_points.capacity()));
+    m_points.resize(base + count);
+    Point* out = m_points.data() + base;
     double sum = 0.0;
     safe = true;
     for (size_t i = 0; i < count; ++i) {
@@ -57,13 +53,15 @@ bool FrameRenderer::project(const AcGePoint3d* points, size_t count, double& dep
             x /= w;
             y /= w;
         }
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            m_points.resize(base);
-            return false;
+        if (!(std::fabs(x) < kSafe && std::fabs(y) < kSafe)) {
+            if (!std::isfinite(x) || !std::isfinite(y)) {
+                m_points.resize(base);
+                return false;
+            }
+            safe = false;
         }
-        if (!(std::fabs(x) < kSafe && std::fabs(y) < kSafe)) safe = false;
         sum += v.x * p.x + v.y * p.y + v.z * p.z;
-        m_points.push_back({x, y});
+        out[i] = {x, y};
     }
     depth = count ? sum / static_cast<double>(count) : 0.0;
     return std::isfinite(depth) || (depth = 0.0, true);
@@ -91,7 +89,7 @@ void FrameRenderer::addPath(const AcGePoint3d* points, size_t count, bool closed
             item.fill = AcGiRgb{static_cast<uint8_t>(rgb.r * k), static_cast<uint8_t>(rgb.g * k), static_cast<uint8_t>(rgb.b * k)};
         }
     }
-    m_items.push_back(item);
+    keep(item);
 }
 
 // Xlines and rays: the line through the projected points, long enough to cross the image.
@@ -120,45 +118,38 @@ void FrameRenderer::addInfinite(const AcGiPrimitive& p, AcGiRgb rgb) {
     item.kind = kStroke;
     item.safe = true;
     item.rgb = rgb;
-    m_items.push_back(item);
+    keep(item);
 }
 
-void FrameRenderer::add(const AcGiPrimitive& p, int colorIndex) {
-    const AcGiRgb rgb = m_palette[colorIndex >= 1 && colorIndex <= 255 ? colorIndex : 7];
-    switch (p.type) {
-    case AcGiPrimitiveType::kPolyline:
-        addPath(p.points.data(), p.points.size(), false, false, AcGeVector3d::kZAxis, rgb);
-        break;
-    case AcGiPrimitiveType::kPolygon:
-        addPath(p.points.data(), p.points.size(), true, true, newellNormal(p.points.data(), p.points.size()), rgb);
-        break;
-    case AcGiPrimitiveType::kCircle:
-    case AcGiPrimitiveType::kArc:
-    case AcGiPrimitiveType::kEllipse:
-        m_scratch.clear();
-        p.appendFlattened(m_deviation, m_scratch);
-        addPath(m_scratch.data(), m_scratch.size(), false,
-                p.isClosedCurve() && p.traits.fillType == kAcGiFillAlways, p.normal, rgb);
-        break;
-    case AcGiPrimitiveType::kText: {
-        if (p.text.empty() || !(p.height > 0.0)) break;
-        Item item{};
-        item.first = static_cast<uint32_t>(m_points.size());
-        if (!project(&p.position, 1, item.depth, item.safe) || !item.safe) {
-            m_points.resize(item.first);
+void FrameRenderer::addText(const AcGiPrimitive& p, AcGiRgb rgb) {
+    Item item{};
+    item.first = static_cast<uint32_t>(m_points.size());
+    if (!project(&p.position, 1, item.depth, item.safe) || !item.safe) {
+        m_points.resize(item.first);
+        return;
+    }
+    item.count = 1;
+    item.kind = kText;
+    item.rgb = rgb;
+    item.text = &p;
+    keep(item);
+}
+
+void FrameRenderer::add(const Tessellation& shapes) {
+    const AcGePoint3d* points = shapes.points().data();
+    for (const Tessellation::Shape& shape : shapes.shapes()) {
+        const AcGiRgb rgb = m_palette[shape.color >= 1 && shape.color <= 255 ? shape.color : 7];
+        switch (shape.kind) {
+        case Tessellation::kPath:
+            addPath(points + shape.first, shape.count, shape.closed, shape.face, shape.normal, rgb);
+            break;
+        case Tessellation::kText:
+            addText(*shape.primitive, rgb);
+            break;
+        case Tessellation::kInfinite:
+            addInfinite(*shape.primitive, rgb);
             break;
         }
-        item.count = 1;
-        item.kind = kText;
-        item.rgb = rgb;
-        item.text = &p;
-        m_items.push_back(item);
-        break;
-    }
-    case AcGiPrimitiveType::kXline:
-    case AcGiPrimitiveType::kRay:
-        addInfinite(p, rgb);
-        break;
     }
 }
 
@@ -182,9 +173,24 @@ void FrameRenderer::toPixels() {
 void FrameRenderer::line(double x0, double y0, double x1, double y1, uint32_t color) {
     const int w = m_camera.width, h = m_camera.height;
     const bool inside = x0 >= 0 && x0 < w && y0 >= 0 && y0 < h && x1 >= 0 && x1 < w && y1 >= 0 && y1 < h;
-    if (!inside && !acgiClipSegment(x0, y0, x1, y1, -1.0, std::max(w, h) + 1.0)) return;
-    int x = static_cast<int>(std::floor(x0)), y = static_cast<int>(std::floor(y0));
-    const int xe = static_cast<int>(std::floor(x1)), ye = static_cast<int>(std::floor(y1));
+    int x, y, xe, ye;
+    if (inside) {  // not negative: truncation is the floor
+        x = static_cast<int>(x0);
+        y = static_cast<int>(y0);
+        xe = static_cast<int>(x1);
+        ye = static_cast<int>(y1);
+        if (std::abs(xe - x) <= 1 && std::abs(ye - y) <= 1) {  // within a pixel or next to it: the two ends
+            m_pixels[size_t(y) * m_stride + size_t(x)] = color;
+            m_pixels[size_t(ye) * m_stride + size_t(xe)] = color;
+            return;
+        }
+    } else {
+        if (!acgiClipSegment(x0, y0, x1, y1, -1.0, std::max(w, h) + 1.0)) return;
+        x = static_cast<int>(std::floor(x0));
+        y = static_cast<int>(std::floor(y0));
+        xe = static_cast<int>(std::floor(x1));
+        ye = static_cast<int>(std::floor(y1));
+    }
     const int dx = std::abs(xe - x), dy = -std::abs(ye - y), sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
     int err = dx + dy;
     for (;;) {
@@ -202,6 +208,29 @@ void FrameRenderer::line(double x0, double y0, double x1, double y1, uint32_t co
     }
 }
 
+// A path within the image whose every point lies in or next to the pixel of the point before
+// it: the line between two such points is just their two pixels, so these are all there is to
+// draw. False (some of them drawn) when the path is not one of these.
+bool FrameRenderer::nearPixels(const Point* pts, uint32_t count, bool closed, uint32_t color) {
+    const double w = m_camera.width, h = m_camera.height;
+    int px = 0, py = 0, fx = 0, fy = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const double x = pts[i].x, y = pts[i].y;
+        if (!(x >= 0 && x < w && y >= 0 && y < h)) return false;
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);  // not negative: the floor
+        if (i == 0) {
+            fx = ix;
+            fy = iy;
+        } else if (std::abs(ix - px) > 1 || std::abs(iy - py) > 1) {
+            return false;
+        }
+        m_pixels[size_t(iy) * m_stride + size_t(ix)] = color;
+        px = ix;
+        py = iy;
+    }
+    return !closed || (std::abs(fx - px) <= 1 && std::abs(fy - py) <= 1);
+}
+
 void FrameRenderer::stroke(const Item& item) {
     toPixels();
     const Point* pts = m_points.data() + item.first;
@@ -210,6 +239,7 @@ void FrameRenderer::stroke(const Item& item) {
         line(pts[0].x, pts[0].y, pts[0].x, pts[0].y, color);  // a dot
         return;
     }
+    if (nearPixels(pts, item.count, item.closed, color)) return;
     for (uint32_t i = 1; i < item.count; ++i) line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, color);
     if (item.closed) line(pts[item.count - 1].x, pts[item.count - 1].y, pts[0].x, pts[0].y, color);
 }
@@ -281,50 +311,67 @@ void FrameRenderer::drawText(cairo_t* cr, const Item& item) {
     acgiShowText(cr, text.c_str(), fm, o.x, o.y);
 }
 
-void FrameRenderer::paint(cairo_surface_t* image) {
-    if (cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
+bool FrameRenderer::open(cairo_surface_t* image) {
+    if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32 ||
         cairo_image_surface_get_width(image) != m_camera.width || cairo_image_surface_get_height(image) != m_camera.height)
-        return;
+        return false;
     m_image = image;
     cairo_surface_flush(image);
     m_pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
     m_stride = static_cast<size_t>(cairo_image_surface_get_stride(image)) / sizeof(uint32_t);
     m_cairo = false;
-    cairo_t* cr = cairo_create(image);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    m_cr = cairo_create(image);
+    cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    return true;
+}
 
-    m_order.resize(m_items.size());
-    for (size_t i = 0; i < m_items.size(); ++i) m_order[i] = static_cast<uint32_t>(i);
-    // Faces hide what lies behind them: far to near. Without them the order does not matter.
-    if (m_faces > 0)
-        std::stable_sort(m_order.begin(), m_order.end(),
-                         [this](uint32_t a, uint32_t b) { return m_items[a].depth < m_items[b].depth; });
-    const int mode = m_camera.mode;
-    for (uint32_t index : m_order) {
-        const Item& item = m_items[index];
-        switch (item.kind) {
-        case kStroke:
-            stroke(item);
-            break;
-        case kFace:
-            toCairo();
-            setRgb(cr, item.fill);
-            facePath(cr, item);
-            cairo_fill(cr);
-            if (mode == 2 || mode >= 5) stroke(item);  // with edges
-            break;
-        case kText:
-            toCairo();
-            drawText(cr, item);
-            break;
-        }
+void FrameRenderer::keep(const Item& item) {
+    if (!m_direct) {
+        m_items.push_back(item);
+        return;
+    }
+    draw(item);
+    m_points.resize(item.first);
+}
+
+void FrameRenderer::draw(const Item& item) {
+    switch (item.kind) {
+    case kStroke:
+        stroke(item);
+        break;
+    case kFace:
+        toCairo();
+        setRgb(m_cr, item.fill);
+        facePath(m_cr, item);
+        cairo_fill(m_cr);
+        if (m_camera.mode == 2 || m_camera.mode >= 5) stroke(item);  // with edges
+        break;
+    case kText:
+        toCairo();
+        drawText(m_cr, item);
+        break;
+    }
+}
+
+void FrameRenderer::paint() {
+    if (!m_direct) {
+        if (!open(m_target)) return;
+        m_order.resize(m_items.size());
+        for (size_t i = 0; i < m_items.size(); ++i) m_order[i] = static_cast<uint32_t>(i);
+        // Faces hide what lies behind them: far to near. Without them the order does not matter.
+        if (m_faces > 0)
+            std::stable_sort(m_order.begin(), m_order.end(),
+                             [this](uint32_t a, uint32_t b) { return m_items[a].depth < m_items[b].depth; });
+        for (uint32_t index : m_order) draw(m_items[index]);
     }
     toCairo();
-    cairo_destroy(cr);
-    cairo_surface_flush(image);
+    cairo_destroy(m_cr);
+    m_cr = nullptr;
+    cairo_surface_flush(m_image);
     m_image = nullptr;
     m_pixels = nullptr;
+    m_direct = false;
 }
 
 }  // namespace gs

@@ -6,6 +6,7 @@
 #include <vector>
 #include "gi/recorder.h"
 #include "gs/gs.h"
+#include "gs/tessellation.h"
 
 class AcGsModel::Node : public AcGsNode {
 public:
@@ -20,6 +21,7 @@ public:
     bool viewDependent = false;  // something came from viewportDraw: recorded again for every frame
     std::vector<AcGiPrimitive> primitives;
     std::vector<int16_t> colors;  // colour index of each primitive, -1 when its layer hides it
+    gs::Tessellation tessellation;  // of the primitives, for the frames to come
 };
 
 namespace gs {

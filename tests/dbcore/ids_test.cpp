@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <vector>
+#include "db/objectidset.h"
 #include "testentities.h"
 
 namespace {
@@ -144,3 +146,28 @@ TEST(Database, ExtentsOfModelSpace) {
 }
 
 }  // namespace
+
+// Ids of one database are held once each however the set grows, before and after room is made.
+TEST(IdSets, HoldEachIdOnceThroughGrowth) {
+    AcDbDatabase db(true, true);
+    std::vector<AcDbObjectId> ids;
+    for (uint64_t h = 0x1000; h < 0x1000 + 3000; ++h) {
+        AcDbObjectId id;
+        ASSERT_EQ(db.getAcDbObjectId(id, true, AcDbHandle(h)), Acad::eOk);
+        ids.push_back(id);
+    }
+    AcDbObjectIdSet set;
+    EXPECT_FALSE(set.contains(ids[0]));
+    EXPECT_FALSE(set.insert(AcDbObjectId::kNull));
+    for (size_t i = 0; i < 1000; ++i) EXPECT_TRUE(set.insert(ids[i]));
+    set.reserve(3000);
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(set.insert(ids[i]), i >= 1000) << i;
+    for (const AcDbObjectId& id : ids) EXPECT_FALSE(set.insert(id));
+    EXPECT_EQ(set.size(), ids.size());
+    for (const AcDbObjectId& id : ids) EXPECT_TRUE(set.contains(id));
+    EXPECT_FALSE(set.contains(AcDbObjectId::kNull));
+    set.clear();
+    EXPECT_EQ(set.size(), 0u);
+    EXPECT_FALSE(set.contains(ids[5]));
+    EXPECT_TRUE(set.insert(ids[5]));
+}

@@ -85,3 +85,18 @@ TEST_F(Picking, LastSkipsErasedEntitiesAndAllTakesEachOnce) {
 }
 
 }  // namespace
+
+namespace {
+// "ALL" first takes the space as it is; every later way of choosing still finds its repeats.
+TEST_F(Picking, RepeatsAfterAllAreFoundByEveryWayOfChoosing) {
+    AcDbObjectIdArray ids;
+    input.push("ALL 20,0 L C 40,-1 60,1 ALL\n\n");
+    ASSERT_EQ(acedHostSelectObjects(nullptr, ids), RTNORM);
+    EXPECT_EQ(ids, AcDbObjectIdArray({horizontal, vertical, circle}));
+    EXPECT_TRUE(printed("3 found"));
+    EXPECT_TRUE(printed("1 found (1 duplicate)"));
+    EXPECT_TRUE(printed("2 found (2 duplicate)"));
+    EXPECT_TRUE(printed("3 found (3 duplicate)"));
+    EXPECT_EQ(acdbHostOpenObjectCount(), 0);
+}
+}  // namespace

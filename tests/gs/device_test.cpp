@@ -270,6 +270,71 @@ TEST(GsDevice, AFieldOfAPointAndFarGeometryStayFinite) {
     EXPECT_GT(p.device->frameCount(), 1);
 }
 
+// A long narrow face (a wide polyline) whose ends lie hundreds of thousands of pixels past the
+// window is filled where it crosses it.
+TEST(GsDevice, AFaceReachingFarPastTheWindowIsFilled) {
+    Drawing d;
+    auto* wall = new AcDbPolyline;
+    wall->addVertexAt(0, AcGePoint2d(10 - 10000, -10537));
+    wall->addVertexAt(1, AcGePoint2d(10 + 10000, 10537));
+    wall->setConstantWidth(0.15);  // 3 pixels
+    wall->setColorIndex(1);
+    append(d.block, wall);
+    Preview p;
+    planView(p.view);
+    p.view->setMode(AcGsView::kFlatShaded);
+    ASSERT_TRUE(d.show(p.view, p.model));
+    const std::vector<uint32_t> px = p.picture();
+    EXPECT_TRUE(p.save("far_face"));
+    // Through the target (200, 150), rising to the right at 46.5 degrees.
+    EXPECT_GT(redIn(px, p.width, 0, 0, 399, 299), 300 * 2);
+    EXPECT_TRUE(isRed(at(px, p.width, 200, 150)));
+}
+
+// Curves are flattened once for a scale and kept: a zoom, a change of the drawing or a view that
+// draws them at another scale must each picture them as a view made afresh does.
+TEST(GsDevice, KeptFlatteningsFollowTheScaleAndTheDrawing) {
+    Drawing d;
+    auto* c = new AcDbCircle(AcGePoint3d(10, 0, 0), AcGeVector3d::kZAxis, 3.0);
+    c->setColorIndex(3);
+    const AcDbObjectId circle = append(d.block, c);
+    line(d.block, AcGePoint3d(2, -6, 0), AcGePoint3d(18, 6, 0), 1);
+    const auto fresh = [&](double field, int width = 400, int height = 300) {
+        Preview q(width, height);
+        q.view->setView(AcGePoint3d(10, 0, 50), AcGePoint3d(10, 0, 0), AcGeVector3d(0, 1, 0), field, field * 0.75);
+        d.show(q.view, q.model);
+        return q.picture();
+    };
+    Preview p;
+    planView(p.view);
+    ASSERT_TRUE(d.show(p.view, p.model));
+    EXPECT_EQ(p.picture(), fresh(20));
+    p.view->zoom(0.125);  // the circle a few pixels wide: coarser steps
+    EXPECT_EQ(p.picture(), fresh(160));
+    p.view->zoom(20.0);  // as wide as the window: finer steps
+    EXPECT_EQ(p.picture(), fresh(8));
+    EXPECT_TRUE(p.save("kept_flattening"));
+
+    AcDbCircle* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, circle, AcDb::kForWrite), Acad::eOk);
+    open->setRadius(1.5);
+    open->close();
+    AcDbBlockTableRecord* record = nullptr;
+    ASSERT_EQ(acdbOpenObject(record, d.block, AcDb::kForRead), Acad::eOk);
+    p.model->onModified(record, nullptr);
+    record->close();
+    EXPECT_EQ(p.picture(), fresh(8));
+
+    // A second view of the same model at another scale, drawn in turn with the first.
+    Preview small(100, 75);
+    small.view->setView(AcGePoint3d(10, 0, 50), AcGePoint3d(10, 0, 0), AcGeVector3d(0, 1, 0), 20, 15);
+    ASSERT_TRUE(d.show(small.view, p.model));
+    EXPECT_EQ(small.picture(), fresh(20, 100, 75));
+    EXPECT_EQ(p.picture(), fresh(8));
+    small.view->eraseAll();
+    EXPECT_EQ(acdbHostOpenObjectCount(), 0);
+}
+
 // A box of edges over two squares at different heights, pictured in three modes and turned.
 TEST(GsDevice, PicturesOfABlockInTheModes) {
     Drawing d;

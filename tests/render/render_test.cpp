@@ -1,5 +1,6 @@
 // Rendering databases to PNG, SVG, images and packed DIBs.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -84,6 +85,38 @@ TEST(RenderPng, FitsTheExtentsWhenNoViewIsGiven) {
     // The line's middle lands at device (100, 50 - 10 * 100 / viewHeight).
     EXPECT_TRUE(isRed(rgbAt(px, 200, 100, int(50 - 10 * 100 / renderer.viewHeight()))));
     EXPECT_TRUE(isWhite(rgbAt(px, 200, 2, 2)));
+}
+
+// Lines reaching hundreds of thousands of pixels past the picture (a close view of a large
+// drawing) are drawn where they pass and nowhere else.
+TEST(RenderPng, LinesFarBeyondThePictureDrawOnlyWhereTheyPass) {
+    AcDbDatabase db;
+    const AcGePoint3d a(-5940.07, 8312.89, 0), b(6307.47, -4543.93, 0);
+    append(db, new AcDbLine(a, b));
+    append(db, new AcDbLine(AcGePoint3d(-9000, 1001, 0), AcGePoint3d(9000, 1002, 0)));
+    AcGiRenderOptions o;
+    o.viewCenter = AcGePoint2d(1000, 1000);
+    o.viewHeight = 60;  // 20 pixels a unit: the lines' ends lie 100,000 pixels and more away
+    AcGiRenderer renderer(o);
+    std::vector<uint32_t> px;
+    ASSERT_EQ(renderer.renderToImage(&db, AcDbObjectId::kNull, 1600, 1200, px), Acad::eOk);
+    const auto device = [](const AcGePoint3d& p) { return AcGePoint2d(800 + (p.x - 1000) * 20, 600 - (p.y - 1000) * 20); };
+    const auto distance = [](const AcGePoint2d& p, const AcGePoint2d& s, const AcGePoint2d& e) {
+        const double dx = e.x - s.x, dy = e.y - s.y;
+        return std::fabs((p.x - s.x) * dy - (p.y - s.y) * dx) / std::hypot(dx, dy);
+    };
+    int inked = 0, stray = 0;
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x) {
+            if (isWhite(rgbAt(px, 1600, x, y))) continue;
+            ++inked;
+            const AcGePoint2d c(x + 0.5, y + 0.5);
+            if (distance(c, device(a), device(b)) > 2 &&
+                distance(c, device(AcGePoint3d(-9000, 1001, 0)), device(AcGePoint3d(9000, 1002, 0))) > 2)
+                ++stray;
+        }
+    EXPECT_GT(inked, 1600);
+    EXPECT_EQ(stray, 0);
 }
 
 TEST(RenderPng, BadArgumentsAndUnwritablePathsFail) {

@@ -1,0 +1,227 @@
+#include "gi/bandpainter.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include "gi/cairotext.h"
+#include "gi/fontcaches.h"
+
+namespace {
+constexpr int kOverlap = 8;  // rows of its neighbours a band draws with its own
+constexpr int kMinBandRows = 128;  // smaller pictures are drawn whole
+constexpr int kMaxBands = 8;
+constexpr double kReachPad = 2.0;  // rows beyond a shape's points that smoothing may touch
+}  // namespace
+
+namespace gi {
+
+BandPainter::BandPainter(cairo_surface_t* image, std::function<void(cairo_t*)> setup, int bands,
+                         size_t shapesPerRound)
+    : m_image(image), m_setup(std::move(setup)), m_shapesPerRound(std::max<size_t>(shapesPerRound, 1)) {
+    cadhostReleaseFontCachesAtExit();
+    m_width = cairo_image_surface_get_width(image);
+    m_height = cairo_image_surface_get_height(image);
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    m_bands = bands > 0 ? std::clamp(bands, 1, std::min(kMaxBands, m_height))
+                        : std::clamp(std::min(threads, m_height / kMinBandRows), 1, kMaxBands);
+    startShape();
+}
+
+BandPainter::~BandPainter() { wait(); }
+
+void BandPainter::Round::clear() {
+    steps.clear();
+    xy.clear();
+    arcs.clear();
+    texts.clear();
+    shapes.clear();
+}
+
+void BandPainter::startShape() {
+    m_open = Shape{};
+    m_open.first = static_cast<uint32_t>(m_gathering.steps.size());
+    m_open.xy = static_cast<uint32_t>(m_gathering.xy.size());
+    m_open.arc = static_cast<uint32_t>(m_gathering.arcs.size());
+    m_open.top = std::numeric_limits<double>::infinity();
+    m_open.bottom = -std::numeric_limits<double>::infinity();
+}
+
+void BandPainter::reach(double y) {
+    if (!(y >= m_open.top)) m_open.top = y;  // NaN reaches everything
+    if (!(y <= m_open.bottom)) m_open.bottom = y;
+}
+
+void BandPainter::moveTo(double x, double y) {
+    m_gathering.steps.push_back(kMove);
+    m_gathering.xy.push_back(x);
+    m_gathering.xy.push_back(y);
+    reach(y);
+}
+
+void BandPainter::lineTo(double x, double y) {
+    m_gathering.steps.push_back(kLine);
+    m_gathering.xy.push_back(x);
+    m_gathering.xy.push_back(y);
+    reach(y);
+}
+
+void BandPainter::closePath() { m_gathering.steps.push_back(kClose); }
+
+void BandPainter::arc(const cairo_matrix_t& m, double t0, double t1, bool sector) {
+    m_gathering.steps.push_back(sector ? kSectorArc : kArc);
+    m_gathering.arcs.push_back({m, t0, t1});
+    const double r = std::hypot(m.yx, m.yy);  // the unit circle reaches this far up and down
+    reach(m.y0 - r);
+    reach(m.y0 + r);
+}
+
+void BandPainter::endShape(AcGiRgb rgb, double width, bool filled, int32_t text) {
+    Shape shape = m_open;
+    shape.end = static_cast<uint32_t>(m_gathering.steps.size());
+    shape.text = text;
+    shape.rgb = rgb;
+    shape.width = width;
+    shape.filled = filled;
+    const double pad = (std::isfinite(width) ? width : 0.0) + kReachPad;
+    shape.top -= pad;
+    shape.bottom += pad;
+    if (text >= 0 || std::isnan(shape.top) || std::isnan(shape.bottom)) {  // glyphs reach past any box
+        shape.top = -std::numeric_limits<double>::infinity();
+        shape.bottom = std::numeric_limits<double>::infinity();
+    }
+    m_gathering.shapes.push_back(shape);
+    if (m_gathering.shapes.size() >= m_shapesPerRound) send();
+    startShape();
+}
+
+void BandPainter::stroke(AcGiRgb rgb, double width) { endShape(rgb, width, false, -1); }
+void BandPainter::fill(AcGiRgb rgb, double width) { endShape(rgb, width, true, -1); }
+
+void BandPainter::text(const std::string& utf8, const cairo_matrix_t& fontMatrix, double x, double y, AcGiRgb rgb,
+                       double width) {
+    m_gathering.xy.push_back(x);
+    m_gathering.xy.push_back(y);
+    m_gathering.arcs.push_back({fontMatrix, 0.0, 0.0});
+    m_gathering.texts.push_back(utf8);
+    endShape(rgb, width, false, static_cast<int32_t>(m_gathering.texts.size() - 1));
+}
+
+// The calls drawing the whole image would make for the shape.
+void BandPainter::replay(cairo_t* cr, const Shape& shape) const {
+    const Round& round = m_drawing;
+    cairo_set_source_rgb(cr, shape.rgb.r / 255.0, shape.rgb.g / 255.0, shape.rgb.b / 255.0);
+    cairo_set_line_width(cr, shape.width);
+    const double* xy = round.xy.data() + shape.xy;
+    const ArcStep* arc = round.arcs.data() + shape.arc;
+    if (shape.text >= 0) {
+        acgiShowText(cr, round.texts[static_cast<size_t>(shape.text)].c_str(), arc->m, xy[0], xy[1]);
+        return;
+    }
+    for (uint32_t i = shape.first; i < shape.end; ++i) {
+        switch (round.steps[i]) {
+        case kMove:
+            cairo_move_to(cr, xy[0], xy[1]);
+            xy += 2;
+            break;
+        case kLine:
+            cairo_line_to(cr, xy[0], xy[1]);
+            xy += 2;
+            break;
+        case kClose:
+            cairo_close_path(cr);
+            break;
+        case kArc:
+        case kSectorArc:
+            // The unit circle under m, the path kept in device space; the line width is in
+            // pixels again after (the matrix is otherwise the identity: m as cairo_transform
+            // would make it, without saving the whole state).
+            cairo_set_matrix(cr, &arc->m);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, 0, 1, arc->t0, arc->t1);
+            if (round.steps[i] == kSectorArc) cairo_line_to(cr, 0, 0);
+            cairo_identity_matrix(cr);
+            ++arc;
+            break;
+        }
+    }
+    shape.filled ? cairo_fill(cr) : cairo_stroke(cr);
+}
+
+// Draws the shapes of the round that reach rows first to last (exclusive) of the image onto
+// those rows, held in pixels, a device offset placing them.
+void BandPainter::drawBand(int first, int last, unsigned char* pixels, cairo_status_t& status) const {
+    const int stride = cairo_image_surface_get_stride(m_image);
+    cairo_surface_t* band = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, m_width, last - first, stride);
+    cairo_surface_set_device_offset(band, 0, -first);
+    cairo_t* cr = cairo_create(band);
+    m_setup(cr);
+    for (const Shape& shape : m_drawing.shapes)
+        if (shape.bottom >= first && shape.top <= last) replay(cr, shape);
+    status = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(band);
+}
+
+void BandPainter::drawRound() {
+    unsigned char* data = cairo_image_surface_get_data(m_image);
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(m_image));
+    std::vector<cairo_status_t> statuses(static_cast<size_t>(m_bands), CAIRO_STATUS_SUCCESS);
+    if (m_bands == 1) {
+        drawBand(0, m_height, data, statuses[0]);
+    } else {
+        // Each band draws onto a copy of its rows with a few of its neighbours', so that Cairo
+        // sees every shape go on past them as it does on the whole image; its own rows go back
+        // once every band has drawn.
+        const auto rows = [this](int band) { return static_cast<int>(static_cast<long long>(m_height) * band / m_bands); };
+        const auto first = [&](int band) { return std::max(0, rows(band) - kOverlap); };
+        const auto last = [&](int band) { return std::min(m_height, rows(band + 1) + kOverlap); };
+        m_copies.resize(static_cast<size_t>(m_bands));
+        for (int b = 0; b < m_bands; ++b)
+            m_copies[size_t(b)].assign(data + size_t(first(b)) * stride, data + size_t(last(b)) * stride);
+        const auto draw = [&, this](int b) {
+            drawBand(first(b), last(b), m_copies[size_t(b)].data(), statuses[size_t(b)]);
+        };
+        std::vector<std::thread> threads;
+        for (int b = 1; b < m_bands; ++b) {
+            try {
+                threads.emplace_back(draw, b);
+            } catch (...) {  // no thread to be had: drawn here
+                draw(b);
+            }
+        }
+        draw(0);
+        for (std::thread& t : threads) t.join();
+        for (int b = 0; b < m_bands; ++b)
+            std::copy(m_copies[size_t(b)].data() + size_t(rows(b) - first(b)) * stride,
+                      m_copies[size_t(b)].data() + size_t(rows(b + 1) - first(b)) * stride, data + size_t(rows(b)) * stride);
+    }
+    for (cairo_status_t s : statuses)
+        if (m_status == CAIRO_STATUS_SUCCESS) m_status = s;
+}
+
+void BandPainter::wait() {
+    if (m_round.joinable()) m_round.join();
+}
+
+void BandPainter::send() {
+    if (m_gathering.shapes.empty()) return;
+    wait();
+    cairo_surface_flush(m_image);  // Cairo's own drawing before the round goes into the pixels
+    std::swap(m_gathering, m_drawing);
+    m_gathering.clear();
+    try {
+        m_round = std::thread([this] { drawRound(); });
+    } catch (...) {  // no thread to be had: drawn here
+        drawRound();
+    }
+}
+
+void BandPainter::flush() {
+    send();
+    wait();
+    m_drawing.clear();
+    cairo_surface_mark_dirty(m_image);
+    startShape();
+}
+
+}  // namespace gi
