@@ -18,9 +18,22 @@ using namespace cadhost::ent;
 
 namespace {
 constexpr double kLineSpacing = 5.0 / 3.0;
+constexpr double kMinSpacingFactor = 0.25, kMaxSpacingFactor = 4.0;
 constexpr size_t kChunk = 250;
 
 bool positive(double v) { return std::isfinite(v) && v > 0.0; }
+
+// What a drawing file may hold as a line spacing factor (the layout uses it within limits).
+bool validSpacingFactor(double v) { return std::isfinite(v) && v >= 0.0; }
+
+// A file record read to its end: nothing follows the position.
+bool atEndOfRecord(AcDbDwgFiler* filer) {
+    const int64_t at = filer->tell();
+    if (filer->seek(0, 2) != Acad::eOk) return false;
+    const int64_t end = filer->tell();
+    filer->seek(at, 0);
+    return end <= at;
+}
 
 // The paragraphs of the contents with formatting codes taken out.
 std::vector<std::string> paragraphs(const std::string& s) {
@@ -256,6 +269,30 @@ Acad::ErrorStatus AcDbMText::setFlowDirection(FlowDirection direction) {
     return Acad::eOk;
 }
 
+AcDb::LineSpacingStyle AcDbMText::lineSpacingStyle() const {
+    assertReadEnabled();
+    return m_spacingStyle == AcDb::kExactly ? AcDb::kExactly : AcDb::kAtLeast;
+}
+
+Acad::ErrorStatus AcDbMText::setLineSpacingStyle(AcDb::LineSpacingStyle style) {
+    assertWriteEnabled();
+    if (style != AcDb::kAtLeast && style != AcDb::kExactly) return Acad::eInvalidInput;
+    m_spacingStyle = static_cast<Adesk::Int16>(style);
+    return Acad::eOk;
+}
+
+double AcDbMText::lineSpacingFactor() const {
+    assertReadEnabled();
+    return m_spacingFactor;
+}
+
+Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double factor) {
+    assertWriteEnabled();
+    if (!(factor >= kMinSpacingFactor && factor <= kMaxSpacingFactor)) return Acad::eInvalidInput;
+    m_spacingFactor = factor;
+    return Acad::eOk;
+}
+
 AcDbObjectId AcDbMText::textStyle() const {
     assertReadEnabled();
     return m_style;
@@ -270,7 +307,8 @@ Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId style) {
 
 AcDbMText::Layout AcDbMText::layout() const {
     Layout l;
-    const double h = m_height, charWidth = kCharWidth * h, spacing = kLineSpacing * h;
+    const double h = m_height, charWidth = kCharWidth * h,
+                 spacing = kLineSpacing * h * std::clamp(m_spacingFactor, kMinSpacingFactor, kMaxSpacingFactor);
     std::vector<std::string> texts;
     if (!m_contents.empty())
         for (const std::string& p : paragraphs(m_contents)) wrap(p, m_width, charWidth, texts);
@@ -445,6 +483,8 @@ Acad::ErrorStatus AcDbMText::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeInt16(static_cast<Adesk::Int16>(m_flow));
     filer->writeHardPointerId(m_style);
     filer->writeString(m_styleName.c_str());
+    filer->writeInt16(m_spacingStyle);
+    filer->writeDouble(m_spacingFactor);
     return filer->filerStatus();
 }
 
@@ -467,6 +507,13 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
     filer->readInt16(&flow);
     filer->readHardPointerId(&style);
     std::string styleName = cadhost::db::readDwgText(filer);
+    // Drawing files of the host's first layouts end the record before the line spacing.
+    Adesk::Int16 spacingStyle = AcDb::kAtLeast;
+    double spacingFactor = 1.0;
+    if (filer->filerType() != AcDb::kFileFiler || !atEndOfRecord(filer)) {
+        filer->readInt16(&spacingStyle);
+        filer->readDouble(&spacingFactor);
+    }
     if ((es = filer->filerStatus()) != Acad::eOk) return es;
     m_location = location;
     m_contents = contents;
@@ -479,6 +526,8 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
     m_flow = flow >= kLtoR && flow <= kByStyle ? static_cast<FlowDirection>(flow) : kLtoR;
     m_style = style;
     m_styleName = styleName;
+    m_spacingStyle = spacingStyle;
+    m_spacingFactor = validSpacingFactor(spacingFactor) ? spacingFactor : 1.0;
     return Acad::eOk;
 }
 
@@ -506,6 +555,8 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeString(7, style.empty() ? "Standard" : style.c_str());
     if (!m_normal.isEqualTo(AcGeVector3d::kZAxis)) filer->writeVector3d(210, m_normal);
     filer->writeVector3d(11, m_direction);
+    filer->writeInt16(73, m_spacingStyle);
+    filer->writeDouble(44, m_spacingFactor);
     return filer->filerStatus();
 }
 
@@ -535,6 +586,8 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* filer) {
             case 50: angle = groupAngle(rb); haveRotation = std::isfinite(angle); break;
             case 71: { int a = groupInt(rb); if (a >= kTopLeft && a <= kBottomRight) m_attachment = static_cast<AttachmentPoint>(a); break; }
             case 72: { int f = groupInt(rb); if (f >= kLtoR && f <= kByStyle) m_flow = static_cast<FlowDirection>(f); break; }
+            case 73: m_spacingStyle = static_cast<Adesk::Int16>(groupInt(rb)); break;
+            case 44: { double f = groupReal(rb); if (validSpacingFactor(f)) m_spacingFactor = f; break; }
             case 210: { AcGeVector3d n; if (unitNormal(groupVector(rb), n)) normal = n; break; }
             default: break;
         }

@@ -2,6 +2,8 @@
 #include <memory>
 #include <set>
 #include "db/aligneddim.h"
+#include "db/dwgmemfiler.h"
+#include "db/dxffiler.h"
 #include "db/attdef.h"
 #include "db/attribute.h"
 #include "db/blockref.h"
@@ -93,6 +95,50 @@ TEST_F(FilingTest, DwgCopiesKeepMTextAndDimensions) {
     EXPECT_DOUBLE_EQ(alignedCopy->measurement(), 5.0);
     EXPECT_DOUBLE_EQ(alignedCopy->oblique(), 0.3);
     EXPECT_TRUE(alignedCopy->isUsingDefaultTextPosition());
+}
+
+// Line spacing comes through DXF (a file's style 0 and factor as they are), copies and the
+// drawing file; a file record of the earlier layout, which ends before it, reads as single.
+TEST_F(FilingTest, MTextKeepsItsLineSpacing) {
+    AcDbDxfMemoryFiler in(&db);
+    in.writeSubclass("AcDbEntity");
+    in.writeSubclass("AcDbMText");
+    in.writeDouble(40, 1.0);
+    in.writeString(1, "A\\PB");
+    in.writeInt16(73, 0);
+    in.writeDouble(44, 2.0);
+    in.rewind();
+    AcDbMText mt;
+    ASSERT_EQ(mt.dxfInFields(&in), Acad::eOk);
+    EXPECT_EQ(mt.lineSpacingStyle(), AcDb::kAtLeast);
+    EXPECT_DOUBLE_EQ(mt.lineSpacingFactor(), 2.0);
+    EXPECT_NEAR(mt.actualHeight(), 1.0 + 2 * 5.0 / 3.0, 1e-12);
+    AcDbDxfMemoryFiler out(&db);
+    ASSERT_EQ(mt.dxfOutFields(&out), Acad::eOk);
+    EXPECT_NE(out.text().find("73\n0\n 44\n2.0\n"), std::string::npos) << out.text();
+
+    ASSERT_EQ(mt.setLineSpacingStyle(AcDb::kExactly), Acad::eOk);
+    ASSERT_EQ(mt.setLineSpacingFactor(3.5), Acad::eOk);
+    EXPECT_EQ(mt.setLineSpacingFactor(5.0), Acad::eInvalidInput);
+    auto copy = copyOf(mt);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->lineSpacingStyle(), AcDb::kExactly);
+    EXPECT_DOUBLE_EQ(copy->lineSpacingFactor(), 3.5);
+
+    AcDbDwgMemoryFiler file(AcDb::kFileFiler, &db);
+    ASSERT_EQ(mt.dwgOutFields(&file), Acad::eOk);
+    AcDbDwgMemoryFiler spacing(AcDb::kFileFiler, &db);
+    spacing.writeInt16(2);
+    spacing.writeDouble(3.5);
+    for (size_t cut : {size_t(0), spacing.size()}) {
+        AcDbDwgMemoryFiler record(file.data(), file.size() - cut, AcDb::kFileFiler, &db);
+        AcDbMText back;
+        ASSERT_EQ(back.dwgInFields(&record), Acad::eOk) << cut;
+        EXPECT_EQ(record.remaining(), 0u);
+        EXPECT_EQ(back.lineSpacingStyle(), cut ? AcDb::kAtLeast : AcDb::kExactly);
+        EXPECT_DOUBLE_EQ(back.lineSpacingFactor(), cut ? 1.0 : 3.5);
+        EXPECT_STREQ(back.contentsConst(), "A\\PB");
+    }
 }
 
 TEST_F(FilingTest, MirroredMInsertKeepsItsGridWhereTheMirrorPutsIt) {
