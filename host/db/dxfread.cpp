@@ -317,7 +317,7 @@ Acad::ErrorStatus DxfReader::run() {
     for (auto& [layerId, ltype] : m_layerLinetypes) {
         AcDbLayerTableRecord* layer = nullptr;
         if (acdbOpenObject(layer, layerId, AcDb::kForWrite) != Acad::eOk) continue;
-        AcDbObjectId lt = cadhost::ent::recordByName(m_db->linetypeTableId(), ltype);
+        AcDbObjectId lt = cadhost::ent::recordByFileName(m_db->linetypeTableId(), ltype);
         layer->setLinetypeObjectId(lt);
         layer->close();
     }
@@ -509,20 +509,6 @@ Acad::ErrorStatus DxfReader::readTable() {
     return failed() ? m_status : fail("the file ends inside the %s table", name.c_str());
 }
 
-namespace {
-std::string validName(std::string name) {
-    for (char& c : name) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127 || std::strchr("<>/\\\":;?,=`", c)) c = '_';
-    }
-    for (size_t i = 1; i < name.size(); ++i)
-        if (name[i] == '*') name[i] = '_';
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    return name;
-}
-}  // namespace
-
 Acad::ErrorStatus DxfReader::readRecord(AcDbObjectId tableId, const char* dxfName) {
     auto* table = cadhost::db::peekAs<AcDbSymbolTable>(tableId);
     AcRxClass* cls = table ? table->recordClass() : nullptr;
@@ -597,7 +583,7 @@ Acad::ErrorStatus DxfReader::readRecord(AcDbObjectId tableId, const char* dxfNam
         skipToNextObject();
         return m_status;
     }
-    std::string valid = validName(name);
+    std::string valid = cadhost::db::validSymbolName(name);
     if (valid.empty() || rec->setName(valid.c_str()) != Acad::eOk) {
         skipToNextObject();
         return m_status;
@@ -1064,7 +1050,7 @@ Acad::ErrorStatus DxfReader::readEntityInto(const std::string& dxfName, AcDbObje
 
 AcDbObjectId DxfReader::findBlock(const std::string& name) {
     auto* table = cadhost::db::peekAs<AcDbSymbolTable>(m_db->blockTableId());
-    return table ? table->internalLookup(validName(name).c_str()) : AcDbObjectId::kNull;
+    return table ? table->internalLookup(cadhost::db::validSymbolName(name).c_str()) : AcDbObjectId::kNull;
 }
 
 Acad::ErrorStatus DxfReader::readBlocks() {
@@ -1098,7 +1084,7 @@ Acad::ErrorStatus DxfReader::readBlocks() {
                 AcDbSymbolTable* table = nullptr;
                 if (acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk) return fail("no block table");
                 auto* btr = new AcDbBlockTableRecord;
-                if (btr->setName(validName(blockName).c_str()) == Acad::eOk && table->add(current, btr) == Acad::eOk) {
+                if (btr->setName(cadhost::db::validSymbolName(blockName).c_str()) == Acad::eOk && table->add(current, btr) == Acad::eOk) {
                     btr->close();
                 } else {
                     delete btr;
