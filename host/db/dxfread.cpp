@@ -88,6 +88,9 @@ private:
     Acad::ErrorStatus readEntities();
     Acad::ErrorStatus readObjects();
     Acad::ErrorStatus skipSection();
+    // Kept objects that the file leaves without an owner group belong to the object whose
+    // ownership groups (350-369: a dictionary's entries, hard owners) name them.
+    void ownUnownedObjects();
     // Fails on a group 0 that lays out the file (SECTION, EOF, TABLE, ...) where an entity or
     // object of the section is due: no entity or object has such a name.
     Acad::ErrorStatus refuseLayoutName(const std::string& name, const char* section);
@@ -333,8 +336,33 @@ Acad::ErrorStatus DxfReader::run() {
             open->close();
         }
     }
+    ownUnownedObjects();
     if (m_fileHandseed > 1) m_db->internalBumpHandseed(AcDbHandle(m_fileHandseed - 1));
     return Acad::eOk;
+}
+
+void DxfReader::ownUnownedObjects() {
+    const AcDbObjectId root = m_db->namedObjectsDictionaryId();
+    for (AcDbObjectId id : m_db->allIds()) {
+        if (!cadhost::db::peekAs<AcDbProxyObject>(id) && !cadhost::db::peekAs<AcDbProxyEntity>(id)) continue;
+        cadhost::ent::ReadAccess access(id);
+        const AcArray<cadhost::db::ProxyDxfGroup>* groups = nullptr;
+        if (const auto* object = access.as<AcDbProxyObject>())
+            groups = &object->dxfGroups();
+        else if (const auto* entity = access.as<AcDbProxyEntity>())
+            groups = &entity->dxfGroups();
+        if (!groups) continue;
+        for (const auto& [code, text] : *groups) {
+            if (code < 350 || code > 369) continue;
+            AcDbObjectId owned;
+            const uint64_t handle = parseHandle(text).value_or(0);
+            if (!handle || m_db->getAcDbObjectId(owned, false, AcDbHandle(handle)) != Acad::eOk || owned == root ||
+                owned == id)
+                continue;
+            AcDbObject* obj = cadhost::db::peek(owned);
+            if (obj && obj->ownerId().isNull() && !AcDbEntity::cast(obj)) obj->internalSetOwner(id);
+        }
+    }
 }
 
 Acad::ErrorStatus DxfReader::refuseLayoutName(const std::string& name, const char* section) {
