@@ -82,4 +82,8 @@ int textCharCount(const std::string& text);
 // Deletes the entities of an explode result (used when a later piece fails).
 void deleteEntities(AcDbVoidPtrArray& entities, int from = 0);
 
+// Whether a drawing file's record of an earlier layout ends at the position: fields added at
+// the end of a record are read only where the record holds them (other filers always do).
+bool recordEndsHere(AcDbDwgFiler* filer);
+
 }  // namespace cadhost::ent

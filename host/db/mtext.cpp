@@ -26,15 +26,6 @@ bool positive(double v) { return std::isfinite(v) && v > 0.0; }
 // What a drawing file may hold as a line spacing factor (the layout uses it within limits).
 bool validSpacingFactor(double v) { return std::isfinite(v) && v >= 0.0; }
 
-// A file record read to its end: nothing follows the position.
-bool atEndOfRecord(AcDbDwgFiler* filer) {
-    const int64_t at = filer->tell();
-    if (filer->seek(0, 2) != Acad::eOk) return false;
-    const int64_t end = filer->tell();
-    filer->seek(at, 0);
-    return end <= at;
-}
-
 // The paragraphs of the contents with formatting codes taken out.
 std::vector<std::string> paragraphs(const std::string& s) {
     std::vector<std::string> out;
@@ -510,7 +501,7 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
     // Drawing files of the host's first layouts end the record before the line spacing.
     Adesk::Int16 spacingStyle = AcDb::kAtLeast;
     double spacingFactor = 1.0;
-    if (filer->filerType() != AcDb::kFileFiler || !atEndOfRecord(filer)) {
+    if (!recordEndsHere(filer)) {
         filer->readInt16(&spacingStyle);
         filer->readDouble(&spacingFactor);
     }

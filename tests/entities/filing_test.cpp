@@ -22,6 +22,18 @@ protected:
     static std::unique_ptr<T> copyOf(const T& source) {
         return std::unique_ptr<T>(T::cast(source.clone()));
     }
+    // An entity read back from its drawing-file record, whole or without its last bytes (a
+    // record of an earlier layout); the record is read to its end.
+    template <class T>
+    std::unique_ptr<T> fromFileRecord(const T& source, size_t cut) {
+        AcDbDwgMemoryFiler file(AcDb::kFileFiler, &db);
+        EXPECT_EQ(source.dwgOutFields(&file), Acad::eOk);
+        AcDbDwgMemoryFiler record(file.data(), file.size() - cut, AcDb::kFileFiler, &db);
+        auto back = std::make_unique<T>();
+        EXPECT_EQ(back->dwgInFields(&record), Acad::eOk) << cut;
+        EXPECT_EQ(record.remaining(), 0u);
+        return back;
+    }
 };
 
 // clone() goes through dwgOutFields/dwgInFields: everything must come back.
@@ -125,19 +137,58 @@ TEST_F(FilingTest, MTextKeepsItsLineSpacing) {
     EXPECT_EQ(copy->lineSpacingStyle(), AcDb::kExactly);
     EXPECT_DOUBLE_EQ(copy->lineSpacingFactor(), 3.5);
 
-    AcDbDwgMemoryFiler file(AcDb::kFileFiler, &db);
-    ASSERT_EQ(mt.dwgOutFields(&file), Acad::eOk);
     AcDbDwgMemoryFiler spacing(AcDb::kFileFiler, &db);
     spacing.writeInt16(2);
     spacing.writeDouble(3.5);
     for (size_t cut : {size_t(0), spacing.size()}) {
-        AcDbDwgMemoryFiler record(file.data(), file.size() - cut, AcDb::kFileFiler, &db);
-        AcDbMText back;
-        ASSERT_EQ(back.dwgInFields(&record), Acad::eOk) << cut;
-        EXPECT_EQ(record.remaining(), 0u);
-        EXPECT_EQ(back.lineSpacingStyle(), cut ? AcDb::kAtLeast : AcDb::kExactly);
-        EXPECT_DOUBLE_EQ(back.lineSpacingFactor(), cut ? 1.0 : 3.5);
-        EXPECT_STREQ(back.contentsConst(), "A\\PB");
+        auto back = fromFileRecord(mt, cut);
+        EXPECT_EQ(back->lineSpacingStyle(), cut ? AcDb::kAtLeast : AcDb::kExactly);
+        EXPECT_DOUBLE_EQ(back->lineSpacingFactor(), cut ? 1.0 : 3.5);
+        EXPECT_STREQ(back->contentsConst(), "A\\PB");
+    }
+}
+
+// A dimension's text attachment, line spacing and horizontal direction come back from DXF, from
+// copies and from the drawing file; a file record of the earlier layout reads the defaults.
+TEST_F(FilingTest, DimensionsKeepTheirTextLayout) {
+    AcDbDxfMemoryFiler in(&db);
+    in.writeSubclass("AcDbEntity");
+    in.writeSubclass("AcDbDimension");
+    in.writePoint3d(10, AcGePoint3d(0, 5, 0));
+    in.writeInt16(70, 0);
+    in.writeInt16(71, 1);
+    in.writeInt16(72, 2);
+    in.writeDouble(41, 1.5);
+    in.writeDouble(51, 90.0);
+    in.writeSubclass("AcDbAlignedDimension");
+    in.writePoint3d(13, AcGePoint3d(0, 0, 0));
+    in.writePoint3d(14, AcGePoint3d(10, 0, 0));
+    in.writeSubclass("AcDbRotatedDimension");
+    in.rewind();
+    AcDbRotatedDimension dim;
+    ASSERT_EQ(dim.dxfInFields(&in), Acad::eOk) << in.errorMessage();
+    const char* kept = " 70\n0\n 71\n1\n 72\n2\n 41\n1.5\n";
+    auto written = [](const AcDbDimension& d) {
+        AcDbDxfMemoryFiler out;
+        EXPECT_EQ(d.dxfOutFields(&out), Acad::eOk);
+        return out.text();
+    };
+    const std::string text = written(dim);
+    EXPECT_NE(text.find(kept), std::string::npos) << text;
+    EXPECT_NE(text.find(" 51\n90.0\n"), std::string::npos) << text;
+    auto copy = copyOf(dim);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(written(*copy), text);
+
+    AcDbDwgMemoryFiler layout(AcDb::kFileFiler, &db);
+    layout.writeInt16(1);
+    layout.writeInt16(2);
+    layout.writeDouble(1.5);
+    layout.writeDouble(0.5);
+    for (size_t cut : {size_t(0), layout.size()}) {
+        const std::string again = written(*fromFileRecord(dim, cut));
+        EXPECT_EQ(again.find(kept) != std::string::npos, cut == 0) << again;
+        EXPECT_NE(again.find(" 71\n5\n 72\n1\n 41\n1.0\n") != std::string::npos, cut == 0) << again;
     }
 }
 
