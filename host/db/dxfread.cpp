@@ -88,8 +88,9 @@ private:
     Acad::ErrorStatus readEntities();
     Acad::ErrorStatus readObjects();
     Acad::ErrorStatus skipSection();
-    // Kept objects that the file leaves without an owner group belong to the object whose
-    // ownership groups (350-369: a dictionary's entries, hard owners) name them.
+    // Kept objects that the file leaves without an owner (no group 330, or one naming no
+    // object) belong to the object whose ownership groups (350-369: a dictionary's entries,
+    // hard owners) name them.
     void ownUnownedObjects();
     // Fails on a group 0 that lays out the file (SECTION, EOF, TABLE, ...) where an entity or
     // object of the section is due: no entity or object has such a name.
@@ -360,7 +361,8 @@ void DxfReader::ownUnownedObjects() {
                 owned == id)
                 continue;
             AcDbObject* obj = cadhost::db::peek(owned);
-            if (obj && obj->ownerId().isNull() && !AcDbEntity::cast(obj)) obj->internalSetOwner(id);
+            if (obj && !AcDbEntity::cast(obj) && (obj->ownerId().isNull() || !cadhost::db::peek(obj->ownerId())))
+                obj->internalSetOwner(id);
         }
     }
 }

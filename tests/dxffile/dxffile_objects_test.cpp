@@ -199,8 +199,9 @@ TEST_F(UnknownObjects, EzdxfSeesTheGroupXrecordAndImageDefinition) {
     }
 }
 
-// Objects a file leaves without an owner group belong to the dictionary that names them, or to
-// the object that owns them hard, and are written with that owner.
+// Objects a file leaves without an owner (no group, or one naming no object) belong to the
+// dictionary that names them, or to the object that owns them hard, and are written with that
+// owner.
 TEST(UnknownObjectsOwners, ComeFromTheOwningObjectWhenTheFileOmitsThem) {
     std::string text = drawingWithObjects();
     for (const char* owned : {"330\nC\n100\nAcDbDictionary\n281\n1\n3\nDOORS", "330\nE\n100\nAcDbRasterImageDef",
@@ -209,6 +210,10 @@ TEST(UnknownObjectsOwners, ComeFromTheOwningObjectWhenTheFileOmitsThem) {
         ASSERT_NE(at, std::string::npos) << owned;
         text.erase(at, text.find('\n', text.find('\n', at) + 1) + 1 - at);
     }
+    // An owner that names no object is no owner either.
+    const size_t dangling = text.find("330\nC\n100\nAcDbDictionary\n281\n1\n3\nphoto");
+    ASSERT_NE(dangling, std::string::npos);
+    text.replace(dangling, 6, "330\n7FF\n");
     TempDir dir;
     writeText(dir.file("in.dxf"), text);
     AcDbDatabase db(false, true);
@@ -219,7 +224,8 @@ TEST(UnknownObjectsOwners, ComeFromTheOwningObjectWhenTheFileOmitsThem) {
     ASSERT_EQ(back.readDxfFile(out.c_str()), Acad::eOk) << back.lastError();
     const std::string written = readText(out);
     for (AcDbDatabase* d : {&db, &back}) {
-        const std::pair<const char*, const char*> owners[] = {{"D", "C"}, {"41", "E"}, {"44", "43"}, {"C", nullptr}};
+        const std::pair<const char*, const char*> owners[] = {
+            {"D", "C"}, {"41", "E"}, {"44", "43"}, {"E", "C"}, {"C", nullptr}};
         for (const auto& [handle, owner] : owners) {
             AcDbObject* obj = nullptr;
             ASSERT_EQ(acdbOpenObject(obj, idOf(*d, handle), AcDb::kForRead), Acad::eOk) << handle;
