@@ -3,6 +3,7 @@
 // links between them.
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <memory>
 #include "db/proxyentity.h"
 #include "db/proxyobject.h"
 #include "dxftestutil.h"
@@ -197,6 +198,37 @@ TEST_F(UnknownObjects, EzdxfSeesTheGroupXrecordAndImageDefinition) {
         EXPECT_NE(out.find("xdict XRECORD"), std::string::npos) << out;
         EXPECT_NE(out.find("audit 0"), std::string::npos) << out;
     }
+}
+
+// A kept entity written out of its drawing names the copies of the objects its pointer and
+// ownership groups name: the image its definition and its reactor, in the new drawing.
+TEST_F(UnknownObjects, WblockedImageNamesTheCopiesOfItsObjects) {
+    AcDbObjectIdArray ids;
+    ids.append(idOf(m_db, "31"));
+    AcDbDatabase* out = nullptr;
+    ASSERT_EQ(m_db.wblock(out, ids, AcGePoint3d::kOrigin), Acad::eOk);
+    std::unique_ptr<AcDbDatabase> owned(out);
+    // The kept groups' handles and what they name there, by code.
+    std::map<int, std::string> named;
+    for (AcDbObjectId id : out->allIds()) {
+        AcDbProxyEntity* image = nullptr;
+        if (acdbOpenObject(image, id, AcDb::kForRead) != Acad::eOk) continue;
+        for (const auto& [code, value] : static_cast<const AcDbProxyEntity*>(image)->dxfGroups()) {
+            if (code != 340 && code != 360) continue;
+            AcDbObjectId target;
+            AcDbProxyObject* obj = nullptr;
+            if (out->getAcDbObjectId(target, false, AcDbHandle(value.c_str())) == Acad::eOk &&
+                acdbOpenObject(obj, target, AcDb::kForRead) == Acad::eOk) {
+                named[code] = obj->originalDxfName();
+                obj->close();
+            }
+        }
+        image->close();
+    }
+    EXPECT_EQ(named[340], "IMAGEDEF");
+    EXPECT_EQ(named[360], "IMAGEDEF_REACTOR");
+    EXPECT_EQ(out->numOpenObjects(), 0);
+    EXPECT_EQ(m_db.numOpenObjects(), 0);
 }
 
 // Objects a file leaves without an owner (no group, or one naming no object) belong to the
