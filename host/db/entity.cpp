@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include "db/database.h"
-#include "db/entitysupport.h"
 #include "db/hostinternal.h"
+#include "db/entitysupport.h"
 #include "gi/geometry.h"
 #include "rx/print.h"
 
