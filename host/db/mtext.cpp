@@ -476,6 +476,7 @@ Acad::ErrorStatus AcDbMText::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeString(m_styleName.c_str());
     filer->writeInt16(m_spacingStyle);
     filer->writeDouble(m_spacingFactor);
+    cadhost::db::writeProxyGroups(filer, m_kept);
     return filer->filerStatus();
 }
 
@@ -501,9 +502,11 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
     // Drawing files of the host's first layouts end the record before the line spacing.
     Adesk::Int16 spacingStyle = AcDb::kAtLeast;
     double spacingFactor = 1.0;
+    cadhost::db::ProxyDxfGroups kept;
     if (!recordEndsHere(filer)) {
         filer->readInt16(&spacingStyle);
         filer->readDouble(&spacingFactor);
+        cadhost::db::readProxyGroups(filer, kept);
     }
     if ((es = filer->filerStatus()) != Acad::eOk) return es;
     m_location = location;
@@ -519,6 +522,7 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
     m_styleName = styleName;
     m_spacingStyle = spacingStyle;
     m_spacingFactor = validSpacingFactor(spacingFactor) ? spacingFactor : 1.0;
+    m_kept = kept;
     return Acad::eOk;
 }
 
@@ -548,6 +552,7 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeVector3d(11, m_direction);
     filer->writeInt16(73, m_spacingStyle);
     filer->writeDouble(44, m_spacingFactor);
+    if (Acad::ErrorStatus kept = cadhost::db::writeProxyGroups(filer, m_kept); kept != Acad::eOk) return kept;
     return filer->filerStatus();
 }
 
@@ -557,6 +562,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* filer) {
     if (es != Acad::eOk) return es;
     if (!filer->atSubclassData("AcDbMText")) return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eBadDxfSequence;
     std::string chunks, last, styleName;
+    cadhost::db::ProxyDxfGroups kept;
     bool haveStyle = false, haveDirection = false, haveRotation = false;
     AcGeVector3d normal = AcGeVector3d::kZAxis, direction;
     double angle = 0;
@@ -579,12 +585,16 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* filer) {
             case 72: { int f = groupInt(rb); if (f >= kLtoR && f <= kByStyle) m_flow = static_cast<FlowDirection>(f); break; }
             case 73: m_spacingStyle = static_cast<Adesk::Int16>(groupInt(rb)); break;
             case 44: { double f = groupReal(rb); if (validSpacingFactor(f)) m_spacingFactor = f; break; }
+            case 45: case 46: case 63: case 90: case 441: cadhost::db::keepGroup(rb, kept); break;
             case 210: { AcGeVector3d n; if (unitNormal(groupVector(rb), n)) normal = n; break; }
-            default: break;
+            default:
+                if (rb.restype >= 420 && rb.restype <= 439) cadhost::db::keepGroup(rb, kept);
+                break;
         }
     }
 done:
     if (es != Acad::eOk) return es;
+    m_kept = kept;
     m_contents = decodeSplitEscapes(chunks + last);
     m_normal = normal;
     // The direction vector wins over a rotation angle.

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "db/entity.h"
+#include "db/proxygroups.h"
 
 // Paragraph text in a box of a given width, placed by an attachment point.
 //
@@ -101,6 +102,9 @@ private:
     FlowDirection m_flow = kLtoR;
     Adesk::Int16 m_spacingStyle = AcDb::kAtLeast;  // as a drawing file gives it
     double m_spacingFactor = 1.0;
+    // The background mask (groups 90, 63, 420-439, 45, 441) and the defined height (46), as a
+    // drawing file gives them: kept and written back, not drawn.
+    cadhost::db::ProxyDxfGroups m_kept;
     AcDbObjectId m_style;
     std::string m_styleName;
 };

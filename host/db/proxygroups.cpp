@@ -31,38 +31,6 @@ bool isPointCode(int code) {
            (code >= 1010 && code <= 1013);
 }
 
-// A group read from a filer as the text its value has in a file.
-void keepGroup(const resbuf& rb, ProxyDxfGroups& groups) {
-    const int code = rb.restype;
-    switch (cadhost::dxf::kindOfGroupCode(code)) {
-        case ValueKind::String: groups.append({code, cadhost::ent::groupString(rb)}); break;
-        case ValueKind::Double:
-            if (isPointCode(code)) {
-                for (int i = 0; i < 3; ++i) groups.append({code + 10 * i, realText(rb.resval.rpoint[i])});
-            } else {
-                groups.append({code, realText(rb.resval.rreal)});
-            }
-            break;
-        case ValueKind::Int16:
-        case ValueKind::Bool: groups.append({code, std::to_string(rb.resval.rint)}); break;
-        case ValueKind::Int32: groups.append({code, std::to_string(rb.resval.rlong)}); break;
-        case ValueKind::Int64: groups.append({code, std::to_string(rb.resval.rlname[0])}); break;
-        case ValueKind::Handle:
-            groups.append({code, AcDbHandle(static_cast<uint64_t>(rb.resval.rlname[0])).ascii()});
-            break;
-        case ValueKind::Binary: {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            std::string hex;
-            const auto* bytes = reinterpret_cast<const unsigned char*>(rb.resval.rbinary.buf);
-            for (int i = 0; bytes && i < rb.resval.rbinary.clen; ++i) {
-                hex += kHex[bytes[i] >> 4];
-                hex += kHex[bytes[i] & 15];
-            }
-            groups.append({code, hex});
-            break;
-        }
-    }
-}
 
 // A kept group through a filer that is not a file: typed by its code (a point from its
 // coordinate groups).
@@ -121,6 +89,38 @@ Acad::ErrorStatus writeTyped(AcDbDxfFiler* filer, const ProxyDxfGroups& groups, 
 }
 
 }  // namespace
+
+void keepGroup(const resbuf& rb, ProxyDxfGroups& groups) {
+    const int code = rb.restype;
+    switch (cadhost::dxf::kindOfGroupCode(code)) {
+        case ValueKind::String: groups.append({code, cadhost::ent::groupString(rb)}); break;
+        case ValueKind::Double:
+            if (isPointCode(code)) {
+                for (int i = 0; i < 3; ++i) groups.append({code + 10 * i, realText(rb.resval.rpoint[i])});
+            } else {
+                groups.append({code, realText(rb.resval.rreal)});
+            }
+            break;
+        case ValueKind::Int16:
+        case ValueKind::Bool: groups.append({code, std::to_string(rb.resval.rint)}); break;
+        case ValueKind::Int32: groups.append({code, std::to_string(rb.resval.rlong)}); break;
+        case ValueKind::Int64: groups.append({code, std::to_string(rb.resval.rlname[0])}); break;
+        case ValueKind::Handle:
+            groups.append({code, AcDbHandle(static_cast<uint64_t>(rb.resval.rlname[0])).ascii()});
+            break;
+        case ValueKind::Binary: {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            std::string hex;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(rb.resval.rbinary.buf);
+            for (int i = 0; bytes && i < rb.resval.rbinary.clen; ++i) {
+                hex += kHex[bytes[i] >> 4];
+                hex += kHex[bytes[i] & 15];
+            }
+            groups.append({code, hex});
+            break;
+        }
+    }
+}
 
 Acad::ErrorStatus readProxyGroups(AcDbDxfFiler* filer, ProxyDxfGroups& groups) {
     ProxyDxfGroups read;

@@ -11,6 +11,8 @@ namespace cadhost::db {
 using ProxyDxfGroup = std::pair<int, std::string>;
 using ProxyDxfGroups = AcArray<ProxyDxfGroup>;
 
+// A group read from a filer, appended as the text its value has in a file.
+void keepGroup(const resbuf& rb, ProxyDxfGroups& groups);
 // Every group up to the end of the object (extended data excepted), values as text (numbers
 // in the shortest form that reads back the same, a point as its 3 groups).
 Acad::ErrorStatus readProxyGroups(AcDbDxfFiler* filer, ProxyDxfGroups& groups);

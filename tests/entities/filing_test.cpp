@@ -109,9 +109,10 @@ TEST_F(FilingTest, DwgCopiesKeepMTextAndDimensions) {
     EXPECT_TRUE(alignedCopy->isUsingDefaultTextPosition());
 }
 
-// Line spacing comes through DXF (a file's style 0 and factor as they are), copies and the
-// drawing file; a file record of the earlier layout, which ends before it, reads as single.
-TEST_F(FilingTest, MTextKeepsItsLineSpacing) {
+// Line spacing, background mask and defined height come through DXF (as the file has them),
+// copies and the drawing file; a file record of the earlier layout, which ends before them,
+// reads as single spacing.
+TEST_F(FilingTest, MTextKeepsItsLineSpacingAndBackground) {
     AcDbDxfMemoryFiler in(&db);
     in.writeSubclass("AcDbEntity");
     in.writeSubclass("AcDbMText");
@@ -119,29 +120,44 @@ TEST_F(FilingTest, MTextKeepsItsLineSpacing) {
     in.writeString(1, "A\\PB");
     in.writeInt16(73, 0);
     in.writeDouble(44, 2.0);
+    in.writeDouble(46, 2.5);
+    in.writeInt32(90, 1);
+    in.writeInt16(63, 3);
+    in.writeInt32(421, 255);
+    in.writeDouble(45, 1.5);
+    in.writeInt32(441, 0);
     in.rewind();
     AcDbMText mt;
     ASSERT_EQ(mt.dxfInFields(&in), Acad::eOk);
     EXPECT_EQ(mt.lineSpacingStyle(), AcDb::kAtLeast);
     EXPECT_DOUBLE_EQ(mt.lineSpacingFactor(), 2.0);
     EXPECT_NEAR(mt.actualHeight(), 1.0 + 2 * 5.0 / 3.0, 1e-12);
-    AcDbDxfMemoryFiler out(&db);
-    ASSERT_EQ(mt.dxfOutFields(&out), Acad::eOk);
-    EXPECT_NE(out.text().find("73\n0\n 44\n2.0\n"), std::string::npos) << out.text();
+    auto written = [](const AcDbMText& m) {
+        AcDbDxfMemoryFiler out;
+        EXPECT_EQ(m.dxfOutFields(&out), Acad::eOk);
+        return out.text();
+    };
+    const std::string text = written(mt);
+    EXPECT_NE(text.find(" 73\n0\n 44\n2.0\n 46\n2.5\n 90\n1\n 63\n3\n421\n255\n 45\n1.5\n441\n0\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(written(*copyOf(mt)), text);
+    EXPECT_EQ(written(*fromFileRecord(mt, 0)), text);
 
-    ASSERT_EQ(mt.setLineSpacingStyle(AcDb::kExactly), Acad::eOk);
-    ASSERT_EQ(mt.setLineSpacingFactor(3.5), Acad::eOk);
-    EXPECT_EQ(mt.setLineSpacingFactor(5.0), Acad::eInvalidInput);
-    auto copy = copyOf(mt);
+    AcDbMText plain;
+    plain.setContents("A\\PB");
+    ASSERT_EQ(plain.setLineSpacingStyle(AcDb::kExactly), Acad::eOk);
+    ASSERT_EQ(plain.setLineSpacingFactor(3.5), Acad::eOk);
+    EXPECT_EQ(plain.setLineSpacingFactor(5.0), Acad::eInvalidInput);
+    auto copy = copyOf(plain);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->lineSpacingStyle(), AcDb::kExactly);
     EXPECT_DOUBLE_EQ(copy->lineSpacingFactor(), 3.5);
-
-    AcDbDwgMemoryFiler spacing(AcDb::kFileFiler, &db);
-    spacing.writeInt16(2);
-    spacing.writeDouble(3.5);
-    for (size_t cut : {size_t(0), spacing.size()}) {
-        auto back = fromFileRecord(mt, cut);
+    AcDbDwgMemoryFiler added(AcDb::kFileFiler, &db);
+    added.writeInt16(2);
+    added.writeDouble(3.5);
+    added.writeInt32(0);  // no kept groups
+    for (size_t cut : {size_t(0), added.size()}) {
+        auto back = fromFileRecord(plain, cut);
         EXPECT_EQ(back->lineSpacingStyle(), cut ? AcDb::kAtLeast : AcDb::kExactly);
         EXPECT_DOUBLE_EQ(back->lineSpacingFactor(), cut ? 1.0 : 3.5);
         EXPECT_STREQ(back->contentsConst(), "A\\PB");

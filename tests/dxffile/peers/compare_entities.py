@@ -50,7 +50,10 @@ def close(a, b):
 
 def same(key, a, b):
     if a is None or b is None:
-        return a is b
+        # An attribute without a default that one side leaves out reads as zero (an MTEXT's
+        # width: no wrapping).
+        other = b if a is None else a
+        return other is None or (isinstance(other, (int, float)) and other == 0)
     if isinstance(a, (Vec2, Vec3, tuple, list)) or isinstance(b, (Vec2, Vec3, tuple, list)):
         try:
             va, vb = Vec3(a), Vec3(b)
