@@ -105,6 +105,7 @@ Acad::ErrorStatus AcDbAlignedDimension::dwgOutFields(AcDbDwgFiler* filer) const 
     if (es != Acad::eOk) return es;
     writeLinearPoints(filer, points());
     filer->writeDouble(m_oblique);
+    dwgOutTextLayout(filer);
     return filer->filerStatus();
 }
 
@@ -114,6 +115,7 @@ Acad::ErrorStatus AcDbAlignedDimension::dwgInFields(AcDbDwgFiler* filer) {
     if (es != Acad::eOk) return es;
     readLinearPoints(filer, points());
     filer->readDouble(&m_oblique);
+    dwgInTextLayout(filer);
     if (!std::isfinite(m_oblique)) m_oblique = 0;
     return filer->filerStatus();
 }

@@ -346,6 +346,27 @@ Acad::ErrorStatus AcDbDimension::dwgInFields(AcDbDwgFiler* filer) {
     return Acad::eOk;
 }
 
+void AcDbDimension::dwgOutTextLayout(AcDbDwgFiler* filer) const {
+    filer->writeInt16(m_textLayout.attachment);
+    filer->writeInt16(m_textLayout.spacingStyle);
+    filer->writeDouble(m_textLayout.spacingFactor);
+    filer->writeDouble(m_textLayout.horizontalDirection);
+}
+
+void AcDbDimension::dwgInTextLayout(AcDbDwgFiler* filer) {
+    TextLayout layout;
+    if (!recordEndsHere(filer)) {
+        filer->readInt16(&layout.attachment);
+        filer->readInt16(&layout.spacingStyle);
+        filer->readDouble(&layout.spacingFactor);
+        filer->readDouble(&layout.horizontalDirection);
+    }
+    if (filer->filerStatus() != Acad::eOk) return;
+    if (!std::isfinite(layout.spacingFactor)) layout.spacingFactor = 1.0;
+    if (!std::isfinite(layout.horizontalDirection)) layout.horizontalDirection = 0.0;
+    m_textLayout = layout;
+}
+
 Acad::ErrorStatus AcDbDimension::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     Acad::ErrorStatus es = AcDbEntity::dxfOutFields(filer);
@@ -358,10 +379,14 @@ Acad::ErrorStatus AcDbDimension::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writePoint3d(11, toOcs(textPosition(), m_normal));
     int flags = dimensionType() | (blockName.empty() ? 0 : 32) | (m_userTextPosition ? 128 : 0);
     filer->writeInt16(70, static_cast<Adesk::Int16>(flags));
+    filer->writeInt16(71, m_textLayout.attachment);
+    filer->writeInt16(72, m_textLayout.spacingStyle);
+    filer->writeDouble(41, m_textLayout.spacingFactor);
     double value = measurement();
     if (std::isfinite(value)) filer->writeDouble(42, value);
     if (!m_text.empty()) filer->writeString(1, m_text.c_str());
     if (m_textRotation != 0) writeAngle(filer, 53, m_textRotation);
+    if (m_textLayout.horizontalDirection != 0) writeAngle(filer, 51, m_textLayout.horizontalDirection);
     std::string style = m_style.isNull() ? m_styleName : recordName(m_style);
     filer->writeString(3, style.empty() ? "Standard" : style.c_str());
     if (!m_normal.isEqualTo(AcGeVector3d::kZAxis)) filer->writeVector3d(210, m_normal);
@@ -394,8 +419,12 @@ Acad::ErrorStatus AcDbDimension::dxfInFields(AcDbDxfFiler* filer) {
             case 11: text = groupPoint(rb); haveText = true; break;
             case 53: { double a = groupAngle(rb); m_textRotation = std::isfinite(a) ? a : 0.0; break; }
             case 70: flags = groupInt(rb); break;
+            case 71: m_textLayout.attachment = static_cast<Adesk::Int16>(groupInt(rb)); break;
+            case 72: m_textLayout.spacingStyle = static_cast<Adesk::Int16>(groupInt(rb)); break;
+            case 41: { double f = groupReal(rb); if (std::isfinite(f)) m_textLayout.spacingFactor = f; break; }
+            case 51: { double a = groupAngle(rb); if (std::isfinite(a)) m_textLayout.horizontalDirection = a; break; }
             case 210: { AcGeVector3d n; if (unitNormal(groupVector(rb), n)) normal = n; break; }
-            default: break;  // 42 (the measurement), 71, 72, 41, 51, 280: worked out, not kept
+            default: break;  // 42 (the measurement) and 280 (the version) are worked out
         }
     }
     if (es != Acad::eOk) return es;
@@ -404,11 +433,11 @@ Acad::ErrorStatus AcDbDimension::dxfInFields(AcDbDxfFiler* filer) {
     if (haveText) m_textPosition = fromOcs(text, normal);
     AcDbDatabase* db = filer->database() ? filer->database() : database();
     if (haveBlock) {
-        m_block = db ? recordByName(db->blockTableId(), blockName) : AcDbObjectId::kNull;
+        m_block = db ? recordByFileName(db->blockTableId(), blockName) : AcDbObjectId::kNull;
         m_blockName = m_block.isNull() ? blockName : std::string();
     }
     if (haveStyle) {
-        m_style = db ? recordByName(db->dimStyleTableId(), styleName) : AcDbObjectId::kNull;
+        m_style = db ? recordByFileName(db->dimStyleTableId(), styleName) : AcDbObjectId::kNull;
         m_styleName = m_style.isNull() ? styleName : std::string();
     }
     return filer->filerStatus();

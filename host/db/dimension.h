@@ -97,6 +97,10 @@ protected:
     static void transformLinearPoints(const LinearPoints& points, const AcGeMatrix3d& xform);
     static void writeLinearPoints(AcDbDwgFiler* filer, const LinearPoints& points);
     static void readLinearPoints(AcDbDwgFiler* filer, const LinearPoints& points);
+    // The text's attachment, line spacing and horizontal direction, after the derived class's
+    // own fields (drawing-file records of the earlier layout end before them).
+    void dwgOutTextLayout(AcDbDwgFiler* filer) const;
+    void dwgInTextLayout(AcDbDwgFiler* filer);
 
 private:
     struct Sizes {
@@ -115,4 +119,9 @@ private:
     AcDbObjectId m_style;
     std::string m_styleName;
     AcGeVector3d m_normal{0, 0, 1};
+    // Kept as a drawing file gives them (groups 71, 72, 41 and 51); not used in drawing.
+    struct TextLayout {
+        Adesk::Int16 attachment = 5, spacingStyle = 1;
+        double spacingFactor = 1.0, horizontalDirection = 0.0;
+    } m_textLayout;
 };

@@ -89,6 +89,10 @@ private:
     Acad::ErrorStatus readEntities();
     Acad::ErrorStatus readObjects();
     Acad::ErrorStatus skipSection();
+    // Kept objects that the file leaves without an owner (no group 330, or one naming no
+    // object) belong to the object whose ownership groups (350-369: a dictionary's entries,
+    // hard owners) name them.
+    void ownUnownedObjects();
     // Fails on a group 0 that lays out the file (SECTION, EOF, TABLE, ...) where an entity or
     // object of the section is due: no entity or object has such a name.
     Acad::ErrorStatus refuseLayoutName(const std::string& name, const char* section);
@@ -319,7 +323,7 @@ Acad::ErrorStatus DxfReader::run() {
     for (auto& [layerId, ltype] : m_layerLinetypes) {
         AcDbLayerTableRecord* layer = nullptr;
         if (acdbOpenObject(layer, layerId, AcDb::kForWrite) != Acad::eOk) continue;
-        AcDbObjectId lt = cadhost::ent::recordByName(m_db->linetypeTableId(), ltype);
+        AcDbObjectId lt = cadhost::ent::recordByFileName(m_db->linetypeTableId(), ltype);
         layer->setLinetypeObjectId(lt);
         layer->close();
     }
@@ -335,8 +339,34 @@ Acad::ErrorStatus DxfReader::run() {
             open->close();
         }
     }
+    ownUnownedObjects();
     if (m_fileHandseed > 1) m_db->internalBumpHandseed(AcDbHandle(m_fileHandseed - 1));
     return Acad::eOk;
+}
+
+void DxfReader::ownUnownedObjects() {
+    const AcDbObjectId root = m_db->namedObjectsDictionaryId();
+    for (AcDbObjectId id : m_db->allIds()) {
+        if (!cadhost::db::peekAs<AcDbProxyObject>(id) && !cadhost::db::peekAs<AcDbProxyEntity>(id)) continue;
+        cadhost::ent::ReadAccess access(id);
+        const AcArray<cadhost::db::ProxyDxfGroup>* groups = nullptr;
+        if (const auto* object = access.as<AcDbProxyObject>())
+            groups = &object->dxfGroups();
+        else if (const auto* entity = access.as<AcDbProxyEntity>())
+            groups = &entity->dxfGroups();
+        if (!groups) continue;
+        for (const auto& [code, text] : *groups) {
+            if (code < 350 || code > 369) continue;
+            AcDbObjectId owned;
+            const uint64_t handle = parseHandle(text).value_or(0);
+            if (!handle || m_db->getAcDbObjectId(owned, false, AcDbHandle(handle)) != Acad::eOk || owned == root ||
+                owned == id)
+                continue;
+            AcDbObject* obj = cadhost::db::peek(owned);
+            if (obj && !AcDbEntity::cast(obj) && (obj->ownerId().isNull() || !cadhost::db::peek(obj->ownerId())))
+                obj->internalSetOwner(id);
+        }
+    }
 }
 
 Acad::ErrorStatus DxfReader::refuseLayoutName(const std::string& name, const char* section) {
@@ -511,20 +541,6 @@ Acad::ErrorStatus DxfReader::readTable() {
     return failed() ? m_status : fail("the file ends inside the %s table", name.c_str());
 }
 
-namespace {
-std::string validName(std::string name) {
-    for (char& c : name) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127 || std::strchr("<>/\\\":;?,=`", c)) c = '_';
-    }
-    for (size_t i = 1; i < name.size(); ++i)
-        if (name[i] == '*') name[i] = '_';
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    return name;
-}
-}  // namespace
-
 Acad::ErrorStatus DxfReader::readRecord(AcDbObjectId tableId, const char* dxfName) {
     auto* table = cadhost::db::peekAs<AcDbSymbolTable>(tableId);
     AcRxClass* cls = table ? table->recordClass() : nullptr;
@@ -599,7 +615,7 @@ Acad::ErrorStatus DxfReader::readRecord(AcDbObjectId tableId, const char* dxfNam
         skipToNextObject();
         return m_status;
     }
-    std::string valid = validName(name);
+    std::string valid = cadhost::db::validSymbolName(name);
     if (valid.empty() || rec->setName(valid.c_str()) != Acad::eOk) {
         skipToNextObject();
         return m_status;
@@ -1078,7 +1094,7 @@ Acad::ErrorStatus DxfReader::readEntityInto(const std::string& dxfName, AcDbObje
 
 AcDbObjectId DxfReader::findBlock(const std::string& name) {
     auto* table = cadhost::db::peekAs<AcDbSymbolTable>(m_db->blockTableId());
-    return table ? table->internalLookup(validName(name).c_str()) : AcDbObjectId::kNull;
+    return table ? table->internalLookup(cadhost::db::validSymbolName(name).c_str()) : AcDbObjectId::kNull;
 }
 
 Acad::ErrorStatus DxfReader::readBlocks() {
@@ -1112,7 +1128,7 @@ Acad::ErrorStatus DxfReader::readBlocks() {
                 AcDbSymbolTable* table = nullptr;
                 if (acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk) return fail("no block table");
                 auto* btr = new AcDbBlockTableRecord;
-                if (btr->setName(validName(blockName).c_str()) == Acad::eOk && table->add(current, btr) == Acad::eOk) {
+                if (btr->setName(cadhost::db::validSymbolName(blockName).c_str()) == Acad::eOk && table->add(current, btr) == Acad::eOk) {
                     btr->close();
                 } else {
                     delete btr;

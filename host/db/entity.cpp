@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/dxffile.h"
 #include "db/hostinternal.h"
+#include "db/entitysupport.h"
 #include "gi/geometry.h"
 #include "rx/print.h"
 
@@ -439,8 +440,8 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         switch (rb.restype) {
         case 8: {
             const char* name = rb.resval.rstring ? rb.resval.rstring : "";
-            AcDbObjectId id = db ? lookup(db->layerTableId(), name) : AcDbObjectId::kNull;
-            if (id.isNull() && db && *name) id = addLayer(db, name);
+            AcDbObjectId id = db ? cadhost::ent::recordByFileName(db->layerTableId(), name) : AcDbObjectId::kNull;
+            if (id.isNull() && db && *name) id = addLayer(db, validSymbolName(name).c_str());
             if (id.isNull() && db) id = db->layerZero();
             m_layerId = id;
             m_layerName = id.isNull() ? name : nameOf(id);
@@ -448,7 +449,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
         }
         case 6: {
             const char* name = rb.resval.rstring ? rb.resval.rstring : "";
-            AcDbObjectId id = db ? lookup(db->linetypeTableId(), name) : AcDbObjectId::kNull;
+            AcDbObjectId id = db ? cadhost::ent::recordByFileName(db->linetypeTableId(), name) : AcDbObjectId::kNull;
             if (id.isNull() && db) id = db->byLayerLinetype();
             m_linetypeId = id;
             m_linetypeName = id.isNull() ? name : nameOf(id);

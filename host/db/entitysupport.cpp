@@ -108,6 +108,24 @@ AcDbObjectId recordByName(AcDbObjectId tableId, const std::string& name) {
     return id;
 }
 
+AcDbObjectId recordByFileName(AcDbObjectId tableId, const std::string& name) {
+    auto* table = cadhost::db::peekAs<AcDbSymbolTable>(tableId);
+    if (!table || name.empty()) return AcDbObjectId::kNull;
+    AcDbObjectId id = table->internalLookup(name.c_str());
+    if (!id.isNull()) return id;
+    const std::string kept = cadhost::db::validSymbolName(name);
+    return kept == name || kept.empty() ? id : table->internalLookup(kept.c_str());
+}
+
+bool recordEndsHere(AcDbDwgFiler* filer) {
+    if (filer->filerType() != AcDb::kFileFiler) return false;
+    const int64_t at = filer->tell();
+    if (filer->seek(0, 2) != Acad::eOk) return false;
+    const int64_t end = filer->tell();
+    filer->seek(at, 0);
+    return end <= at;
+}
+
 ReadAccess::ReadAccess(AcDbObjectId id) {
     if (id.isNull()) {
         m_status = Acad::eNullObjectId;

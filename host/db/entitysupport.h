@@ -37,6 +37,8 @@ bool unitNormal(const AcGeVector3d& v, AcGeVector3d& out);
 // Name of a symbol table record ("" when it cannot be read), and the record of a name.
 std::string recordName(AcDbObjectId id);
 AcDbObjectId recordByName(AcDbObjectId tableId, const std::string& name);
+// A record named in a drawing file: by the name, else by the name its record is kept under.
+AcDbObjectId recordByFileName(AcDbObjectId tableId, const std::string& name);
 // The path of an external reference's block; empty for any other block.
 std::string xrefPath(AcDbObjectId blockId);
 
@@ -79,5 +81,9 @@ int textCharCount(const std::string& text);
 
 // Deletes the entities of an explode result (used when a later piece fails).
 void deleteEntities(AcDbVoidPtrArray& entities, int from = 0);
+
+// Whether a drawing file's record of an earlier layout ends at the position: fields added at
+// the end of a record are read only where the record holds them (other filers always do).
+bool recordEndsHere(AcDbDwgFiler* filer);
 
 }  // namespace cadhost::ent

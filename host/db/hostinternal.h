@@ -24,6 +24,9 @@ bool isLiveDatabase(const AcDbDatabase* db);
 // Symbol names: the key they are compared by, and the check applied to new names.
 std::string symbolKey(const char* name);
 bool isValidSymbolName(const char* name);
+// The name a drawing file's record is kept under: characters that names cannot hold become
+// '_', outer spaces go.
+std::string validSymbolName(std::string name);
 
 // Records a database cannot do without (layer 0, the spaces, the standard linetypes).
 bool isRequiredRecord(const AcDbDatabase* db, AcDbObjectId id);

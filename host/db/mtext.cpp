@@ -18,9 +18,13 @@ using namespace cadhost::ent;
 
 namespace {
 constexpr double kLineSpacing = 5.0 / 3.0;
+constexpr double kMinSpacingFactor = 0.25, kMaxSpacingFactor = 4.0;
 constexpr size_t kChunk = 250;
 
 bool positive(double v) { return std::isfinite(v) && v > 0.0; }
+
+// What a drawing file may hold as a line spacing factor (the layout uses it within limits).
+bool validSpacingFactor(double v) { return std::isfinite(v) && v >= 0.0; }
 
 // The paragraphs of the contents with formatting codes taken out.
 std::vector<std::string> paragraphs(const std::string& s) {
@@ -256,6 +260,30 @@ Acad::ErrorStatus AcDbMText::setFlowDirection(FlowDirection direction) {
     return Acad::eOk;
 }
 
+AcDb::LineSpacingStyle AcDbMText::lineSpacingStyle() const {
+    assertReadEnabled();
+    return m_spacingStyle == AcDb::kExactly ? AcDb::kExactly : AcDb::kAtLeast;
+}
+
+Acad::ErrorStatus AcDbMText::setLineSpacingStyle(AcDb::LineSpacingStyle style) {
+    assertWriteEnabled();
+    if (style != AcDb::kAtLeast && style != AcDb::kExactly) return Acad::eInvalidInput;
+    m_spacingStyle = static_cast<Adesk::Int16>(style);
+    return Acad::eOk;
+}
+
+double AcDbMText::lineSpacingFactor() const {
+    assertReadEnabled();
+    return m_spacingFactor;
+}
+
+Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double factor) {
+    assertWriteEnabled();
+    if (!(factor >= kMinSpacingFactor && factor <= kMaxSpacingFactor)) return Acad::eInvalidInput;
+    m_spacingFactor = factor;
+    return Acad::eOk;
+}
+
 AcDbObjectId AcDbMText::textStyle() const {
     assertReadEnabled();
     return m_style;
@@ -270,7 +298,8 @@ Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId style) {
 
 AcDbMText::Layout AcDbMText::layout() const {
     Layout l;
-    const double h = m_height, charWidth = kCharWidth * h, spacing = kLineSpacing * h;
+    const double h = m_height, charWidth = kCharWidth * h,
+                 spacing = kLineSpacing * h * std::clamp(m_spacingFactor, kMinSpacingFactor, kMaxSpacingFactor);
     std::vector<std::string> texts;
     if (!m_contents.empty())
         for (const std::string& p : paragraphs(m_contents)) wrap(p, m_width, charWidth, texts);
@@ -445,6 +474,9 @@ Acad::ErrorStatus AcDbMText::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeInt16(static_cast<Adesk::Int16>(m_flow));
     filer->writeHardPointerId(m_style);
     filer->writeString(m_styleName.c_str());
+    filer->writeInt16(m_spacingStyle);
+    filer->writeDouble(m_spacingFactor);
+    cadhost::db::writeProxyGroups(filer, m_kept);
     return filer->filerStatus();
 }
 
@@ -467,6 +499,15 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
     filer->readInt16(&flow);
     filer->readHardPointerId(&style);
     std::string styleName = cadhost::db::readDwgText(filer);
+    // Drawing files of the host's first layouts end the record before the line spacing.
+    Adesk::Int16 spacingStyle = AcDb::kAtLeast;
+    double spacingFactor = 1.0;
+    cadhost::db::ProxyDxfGroups kept;
+    if (!recordEndsHere(filer)) {
+        filer->readInt16(&spacingStyle);
+        filer->readDouble(&spacingFactor);
+        cadhost::db::readProxyGroups(filer, kept);
+    }
     if ((es = filer->filerStatus()) != Acad::eOk) return es;
     m_location = location;
     m_contents = contents;
@@ -479,6 +520,9 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
     m_flow = flow >= kLtoR && flow <= kByStyle ? static_cast<FlowDirection>(flow) : kLtoR;
     m_style = style;
     m_styleName = styleName;
+    m_spacingStyle = spacingStyle;
+    m_spacingFactor = validSpacingFactor(spacingFactor) ? spacingFactor : 1.0;
+    m_kept = kept;
     return Acad::eOk;
 }
 
@@ -506,6 +550,9 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeString(7, style.empty() ? "Standard" : style.c_str());
     if (!m_normal.isEqualTo(AcGeVector3d::kZAxis)) filer->writeVector3d(210, m_normal);
     filer->writeVector3d(11, m_direction);
+    filer->writeInt16(73, m_spacingStyle);
+    filer->writeDouble(44, m_spacingFactor);
+    if (Acad::ErrorStatus kept = cadhost::db::writeProxyGroups(filer, m_kept); kept != Acad::eOk) return kept;
     return filer->filerStatus();
 }
 
@@ -515,6 +562,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* filer) {
     if (es != Acad::eOk) return es;
     if (!filer->atSubclassData("AcDbMText")) return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eBadDxfSequence;
     std::string chunks, last, styleName;
+    cadhost::db::ProxyDxfGroups kept;
     bool haveStyle = false, haveDirection = false, haveRotation = false;
     AcGeVector3d normal = AcGeVector3d::kZAxis, direction;
     double angle = 0;
@@ -535,12 +583,18 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* filer) {
             case 50: angle = groupAngle(rb); haveRotation = std::isfinite(angle); break;
             case 71: { int a = groupInt(rb); if (a >= kTopLeft && a <= kBottomRight) m_attachment = static_cast<AttachmentPoint>(a); break; }
             case 72: { int f = groupInt(rb); if (f >= kLtoR && f <= kByStyle) m_flow = static_cast<FlowDirection>(f); break; }
+            case 73: m_spacingStyle = static_cast<Adesk::Int16>(groupInt(rb)); break;
+            case 44: { double f = groupReal(rb); if (validSpacingFactor(f)) m_spacingFactor = f; break; }
+            case 45: case 46: case 63: case 90: case 441: cadhost::db::keepGroup(rb, kept); break;
             case 210: { AcGeVector3d n; if (unitNormal(groupVector(rb), n)) normal = n; break; }
-            default: break;
+            default:
+                if (rb.restype >= 420 && rb.restype <= 439) cadhost::db::keepGroup(rb, kept);
+                break;
         }
     }
 done:
     if (es != Acad::eOk) return es;
+    m_kept = kept;
     m_contents = decodeSplitEscapes(chunks + last);
     m_normal = normal;
     // The direction vector wins over a rotation angle.
@@ -548,7 +602,7 @@ done:
         m_direction = directionInPlane(haveRotation ? angle : 0.0, normal);
     if (haveStyle) {
         AcDbDatabase* db = filer->database() ? filer->database() : database();
-        m_style = db ? recordByName(db->textStyleTableId(), styleName) : AcDbObjectId::kNull;
+        m_style = db ? recordByFileName(db->textStyleTableId(), styleName) : AcDbObjectId::kNull;
         m_styleName = m_style.isNull() ? styleName : std::string();
     }
     return filer->filerStatus();

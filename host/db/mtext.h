@@ -2,11 +2,12 @@
 #include <string>
 #include <vector>
 #include "db/entity.h"
+#include "db/proxygroups.h"
 
 // Paragraph text in a box of a given width, placed by an attachment point.
 //
 // Without fonts the layout is approximate: a character is 0.6 x height wide, lines are
-// 5/3 x height apart, lines break at \P and line ends and, when the width is set, between
+// 5/3 x height x the line spacing factor apart, lines break at \P and line ends and, when the width is set, between
 // words that would overflow it. Formatting codes (\f...;, \H...;, {, }, ...) take no room.
 class CADHOST_API AcDbMText : public AcDbEntity {
 public:
@@ -43,6 +44,12 @@ public:
     Acad::ErrorStatus setAttachment(AttachmentPoint attachment);
     FlowDirection flowDirection() const;
     Acad::ErrorStatus setFlowDirection(FlowDirection direction);
+    // A drawing file's value other than kExactly reads as kAtLeast and is kept as it is.
+    AcDb::LineSpacingStyle lineSpacingStyle() const;
+    Acad::ErrorStatus setLineSpacingStyle(AcDb::LineSpacingStyle style);
+    // 0.25 to 4; a drawing file's other value is kept as it is, the layout uses the nearest.
+    double lineSpacingFactor() const;
+    Acad::ErrorStatus setLineSpacingFactor(double factor);
     AcDbObjectId textStyle() const;
     Acad::ErrorStatus setTextStyle(AcDbObjectId style);
     // Size of the laid-out text.
@@ -93,6 +100,11 @@ private:
     AcGeVector3d m_direction{1, 0, 0}, m_normal{0, 0, 1};
     AttachmentPoint m_attachment = kTopLeft;
     FlowDirection m_flow = kLtoR;
+    Adesk::Int16 m_spacingStyle = AcDb::kAtLeast;  // as a drawing file gives it
+    double m_spacingFactor = 1.0;
+    // The background mask (groups 90, 63, 420-439, 45, 441) and the defined height (46), as a
+    // drawing file gives them: kept and written back, not drawn.
+    cadhost::db::ProxyDxfGroups m_kept;
     AcDbObjectId m_style;
     std::string m_styleName;
 };

@@ -47,6 +47,7 @@ Acad::ErrorStatus AcDbProxyEntity::setProxyFlags(int flags) {
 
 AcArray<AcDbProxyEntity::DxfGroup>& AcDbProxyEntity::dxfGroups() {
     assertWriteEnabled();
+    m_groupsFrom = nullptr;  // groups set here hold this drawing's handles
     return m_groups;
 }
 
@@ -133,7 +134,7 @@ Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeString(m_dxfName.c_str());
     filer->writeString(m_appName.c_str());
     filer->writeInt32(m_proxyFlags);
-    cadhost::db::writeProxyGroups(filer, m_groups);
+    cadhost::db::writeProxyGroups(filer, m_groups, cadhost::db::handleDatabase(m_groupsFrom, database()));
     filer->writeBinaryChunk(m_dwg.data(), static_cast<uint32_t>(m_dwg.size()));
     filer->writeBool(!m_extents.isEmpty());
     if (!m_extents.isEmpty()) {
@@ -152,7 +153,8 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
     Adesk::Int32 flags = 0;
     filer->readInt32(&flags);
     AcArray<DxfGroup> groups;
-    cadhost::db::readProxyGroups(filer, groups);
+    AcDbDatabase* groupsFrom = nullptr;
+    cadhost::db::readProxyGroups(filer, groups, &groupsFrom);
     void* bytes = nullptr;
     uint32_t length = 0;
     filer->readBinaryChunk(&bytes, &length);
@@ -172,6 +174,7 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
     m_appName = appName;
     m_proxyFlags = flags;
     m_groups = groups;
+    m_groupsFrom = groupsFrom == database() ? nullptr : groupsFrom;
     m_dwg = std::move(data);
     m_extents = haveExtents ? AcDbExtents(lo, hi) : AcDbExtents();
     return Acad::eOk;
@@ -189,5 +192,6 @@ Acad::ErrorStatus AcDbProxyEntity::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer);
     if (es != Acad::eOk) return es;
+    m_groupsFrom = nullptr;
     return cadhost::db::readProxyGroups(filer, m_groups);
 }

@@ -76,6 +76,8 @@ private:
     std::string m_className, m_dxfName, m_appName;
     int m_proxyFlags = 0;
     AcArray<DxfGroup> m_groups;
+    // The database whose handles m_groups holds when it is not this proxy's (see handleDatabase).
+    AcDbDatabase* m_groupsFrom = nullptr;
     std::vector<uint8_t> m_dwg;
     AcDbExtents m_extents;  // empty when not known
 };

@@ -31,38 +31,6 @@ bool isPointCode(int code) {
            (code >= 1010 && code <= 1013);
 }
 
-// A group read from a filer as the text its value has in a file.
-void keepGroup(const resbuf& rb, ProxyDxfGroups& groups) {
-    const int code = rb.restype;
-    switch (cadhost::dxf::kindOfGroupCode(code)) {
-        case ValueKind::String: groups.append({code, cadhost::ent::groupString(rb)}); break;
-        case ValueKind::Double:
-            if (isPointCode(code)) {
-                for (int i = 0; i < 3; ++i) groups.append({code + 10 * i, realText(rb.resval.rpoint[i])});
-            } else {
-                groups.append({code, realText(rb.resval.rreal)});
-            }
-            break;
-        case ValueKind::Int16:
-        case ValueKind::Bool: groups.append({code, std::to_string(rb.resval.rint)}); break;
-        case ValueKind::Int32: groups.append({code, std::to_string(rb.resval.rlong)}); break;
-        case ValueKind::Int64: groups.append({code, std::to_string(rb.resval.rlname[0])}); break;
-        case ValueKind::Handle:
-            groups.append({code, AcDbHandle(static_cast<uint64_t>(rb.resval.rlname[0])).ascii()});
-            break;
-        case ValueKind::Binary: {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            std::string hex;
-            const auto* bytes = reinterpret_cast<const unsigned char*>(rb.resval.rbinary.buf);
-            for (int i = 0; bytes && i < rb.resval.rbinary.clen; ++i) {
-                hex += kHex[bytes[i] >> 4];
-                hex += kHex[bytes[i] & 15];
-            }
-            groups.append({code, hex});
-            break;
-        }
-    }
-}
 
 // A kept group through a filer that is not a file: typed by its code (a point from its
 // coordinate groups).
@@ -122,6 +90,38 @@ Acad::ErrorStatus writeTyped(AcDbDxfFiler* filer, const ProxyDxfGroups& groups, 
 
 }  // namespace
 
+void keepGroup(const resbuf& rb, ProxyDxfGroups& groups) {
+    const int code = rb.restype;
+    switch (cadhost::dxf::kindOfGroupCode(code)) {
+        case ValueKind::String: groups.append({code, cadhost::ent::groupString(rb)}); break;
+        case ValueKind::Double:
+            if (isPointCode(code)) {
+                for (int i = 0; i < 3; ++i) groups.append({code + 10 * i, realText(rb.resval.rpoint[i])});
+            } else {
+                groups.append({code, realText(rb.resval.rreal)});
+            }
+            break;
+        case ValueKind::Int16:
+        case ValueKind::Bool: groups.append({code, std::to_string(rb.resval.rint)}); break;
+        case ValueKind::Int32: groups.append({code, std::to_string(rb.resval.rlong)}); break;
+        case ValueKind::Int64: groups.append({code, std::to_string(rb.resval.rlname[0])}); break;
+        case ValueKind::Handle:
+            groups.append({code, AcDbHandle(static_cast<uint64_t>(rb.resval.rlname[0])).ascii()});
+            break;
+        case ValueKind::Binary: {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            std::string hex;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(rb.resval.rbinary.buf);
+            for (int i = 0; bytes && i < rb.resval.rbinary.clen; ++i) {
+                hex += kHex[bytes[i] >> 4];
+                hex += kHex[bytes[i] & 15];
+            }
+            groups.append({code, hex});
+            break;
+        }
+    }
+}
+
 Acad::ErrorStatus readProxyGroups(AcDbDxfFiler* filer, ProxyDxfGroups& groups) {
     ProxyDxfGroups read;
     resbuf rb;
@@ -142,15 +142,63 @@ Acad::ErrorStatus writeProxyGroups(AcDbDxfFiler* filer, const ProxyDxfGroups& gr
     return filer->filerStatus();
 }
 
-void writeProxyGroups(AcDbDwgFiler* filer, const ProxyDxfGroups& groups) {
-    filer->writeInt32(groups.length());
-    for (const ProxyDxfGroup& g : groups) {
-        filer->writeInt32(g.first);
-        filer->writeString(g.second.c_str());
+namespace {
+enum class Reference { kNone, kSoftPointer, kHardPointer, kSoftOwner, kHardOwner };
+
+Reference referenceOf(int code) {
+    if (code >= 330 && code <= 339) return Reference::kSoftPointer;
+    if ((code >= 340 && code <= 349) || (code >= 390 && code <= 399) || code == 480 || code == 481)
+        return Reference::kHardPointer;
+    if (code >= 350 && code <= 359) return Reference::kSoftOwner;
+    if (code >= 360 && code <= 369) return Reference::kHardOwner;
+    return Reference::kNone;
+}
+
+void writeReference(AcDbDwgFiler* filer, Reference kind, AcDbObjectId id) {
+    switch (kind) {
+        case Reference::kSoftPointer: filer->writeSoftPointerId(AcDbSoftPointerId(id)); break;
+        case Reference::kHardPointer: filer->writeHardPointerId(AcDbHardPointerId(id)); break;
+        case Reference::kSoftOwner: filer->writeSoftOwnershipId(AcDbSoftOwnershipId(id)); break;
+        default: filer->writeHardOwnershipId(AcDbHardOwnershipId(id)); break;
     }
 }
 
-Acad::ErrorStatus readProxyGroups(AcDbDwgFiler* filer, ProxyDxfGroups& groups) {
+AcDbObjectId readReference(AcDbDwgFiler* filer, Reference kind) {
+    switch (kind) {
+        case Reference::kSoftPointer: { AcDbSoftPointerId id; filer->readSoftPointerId(&id); return id; }
+        case Reference::kHardPointer: { AcDbHardPointerId id; filer->readHardPointerId(&id); return id; }
+        case Reference::kSoftOwner: { AcDbSoftOwnershipId id; filer->readSoftOwnershipId(&id); return id; }
+        default: { AcDbHardOwnershipId id; filer->readHardOwnershipId(&id); return id; }
+    }
+}
+}  // namespace
+
+void writeProxyGroups(AcDbDwgFiler* filer, const ProxyDxfGroups& groups, AcDbDatabase* db) {
+    const bool ids = filer->filerType() != AcDb::kFileFiler;
+    filer->writeInt32(groups.length());
+    for (const ProxyDxfGroup& g : groups) {
+        filer->writeInt32(g.first);
+        const Reference kind = ids ? referenceOf(g.first) : Reference::kNone;
+        AcDbObjectId id;
+        if (kind != Reference::kNone && db) {
+            const uint64_t handle = cadhost::dxf::parseHandle(g.second).value_or(0);
+            if (handle && db->getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk) id = AcDbObjectId::kNull;
+        }
+        if (kind != Reference::kNone) filer->writeBool(!id.isNull());
+        if (id.isNull())
+            filer->writeString(g.second.c_str());
+        else
+            writeReference(filer, kind, id);
+    }
+}
+
+AcDbDatabase* handleDatabase(AcDbDatabase* readFrom, AcDbDatabase* own) {
+    return readFrom && readFrom != own && isLiveDatabase(readFrom) ? readFrom : own;
+}
+
+Acad::ErrorStatus readProxyGroups(AcDbDwgFiler* filer, ProxyDxfGroups& groups, AcDbDatabase** handles) {
+    const bool ids = filer->filerType() != AcDb::kFileFiler;
+    AcDbDatabase* from = nullptr;
     Adesk::Int32 count = 0;
     filer->readInt32(&count);
     if (filer->filerStatus() == Acad::eOk && count < 0) filer->setFilerStatus(Acad::eFilerError);
@@ -158,11 +206,22 @@ Acad::ErrorStatus readProxyGroups(AcDbDwgFiler* filer, ProxyDxfGroups& groups) {
     for (Adesk::Int32 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
         Adesk::Int32 code = 0;
         filer->readInt32(&code);
-        std::string text = readDwgText(filer);
-        read.append({code, text});
+        const Reference kind = ids ? referenceOf(code) : Reference::kNone;
+        bool isId = false;
+        if (kind != Reference::kNone) filer->readBool(&isId);
+        if (isId) {
+            // A reference that nothing translates to stays the null handle.
+            const AcDbObjectId id = readReference(filer, kind);
+            if (!id.isNull()) from = id.database();
+            read.append({code, id.isNull() ? std::string("0") : id.handle().ascii()});
+        } else {
+            read.append({code, readDwgText(filer)});
+        }
     }
-    if (filer->filerStatus() == Acad::eOk) groups = read;
-    return filer->filerStatus();
+    if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+    groups = read;
+    if (handles) *handles = from;
+    return Acad::eOk;
 }
 
 }  // namespace cadhost::db

@@ -45,6 +45,7 @@ Acad::ErrorStatus AcDbProxyObject::setProxyFlags(int flags) {
 
 AcArray<AcDbProxyObject::DxfGroup>& AcDbProxyObject::dxfGroups() {
     assertWriteEnabled();
+    m_groupsFrom = nullptr;  // groups set here hold this drawing's handles
     return m_groups;
 }
 
@@ -76,7 +77,7 @@ Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeString(m_dxfName.c_str());
     filer->writeString(m_appName.c_str());
     filer->writeInt32(m_proxyFlags);
-    cadhost::db::writeProxyGroups(filer, m_groups);
+    cadhost::db::writeProxyGroups(filer, m_groups, cadhost::db::handleDatabase(m_groupsFrom, database()));
     filer->writeBinaryChunk(m_dwg.data(), static_cast<uint32_t>(m_dwg.size()));
     return filer->filerStatus();
 }
@@ -90,7 +91,8 @@ Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* filer) {
     Adesk::Int32 flags = 0;
     filer->readInt32(&flags);
     AcArray<DxfGroup> groups;
-    cadhost::db::readProxyGroups(filer, groups);
+    AcDbDatabase* groupsFrom = nullptr;
+    cadhost::db::readProxyGroups(filer, groups, &groupsFrom);
     void* bytes = nullptr;
     uint32_t length = 0;
     filer->readBinaryChunk(&bytes, &length);
@@ -103,6 +105,7 @@ Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* filer) {
     m_appName = appName;
     m_proxyFlags = flags;
     m_groups = groups;
+    m_groupsFrom = groupsFrom == database() ? nullptr : groupsFrom;
     m_dwg = std::move(data);
     return Acad::eOk;
 }
@@ -118,5 +121,6 @@ Acad::ErrorStatus AcDbProxyObject::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
     if (es != Acad::eOk) return es;
+    m_groupsFrom = nullptr;
     return cadhost::db::readProxyGroups(filer, m_groups);
 }

@@ -43,5 +43,7 @@ private:
     std::string m_className, m_dxfName, m_appName;
     int m_proxyFlags = 0;
     AcArray<DxfGroup> m_groups;
+    // The database whose handles m_groups holds when it is not this proxy's (see handleDatabase).
+    AcDbDatabase* m_groupsFrom = nullptr;
     std::vector<uint8_t> m_dwg;
 };

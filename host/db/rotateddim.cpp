@@ -113,6 +113,7 @@ Acad::ErrorStatus AcDbRotatedDimension::dwgOutFields(AcDbDwgFiler* filer) const 
     writeLinearPoints(filer, points());
     filer->writeDouble(m_rotation);
     filer->writeDouble(m_oblique);
+    dwgOutTextLayout(filer);
     return filer->filerStatus();
 }
 
@@ -123,6 +124,7 @@ Acad::ErrorStatus AcDbRotatedDimension::dwgInFields(AcDbDwgFiler* filer) {
     readLinearPoints(filer, points());
     filer->readDouble(&m_rotation);
     filer->readDouble(&m_oblique);
+    dwgInTextLayout(filer);
     if (!std::isfinite(m_rotation)) m_rotation = 0;
     if (!std::isfinite(m_oblique)) m_oblique = 0;
     return filer->filerStatus();

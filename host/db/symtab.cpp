@@ -33,16 +33,32 @@ std::string symbolKey(const char* name) {
 
 // Not empty, at most 255 characters, no blanks at either end, no control characters and none of
 // < > / \ " : ; ? , = `; '*' only in front (anonymous blocks, *Active), '|' for dependent names.
+namespace {
+constexpr char kNotInNames[] = "<>/\\\":;?,=`";
+}  // namespace
+
 bool isValidSymbolName(const char* name) {
     if (!name || !*name) return false;
     size_t n = std::strlen(name);
     if (n > 255 || name[0] == ' ' || name[n - 1] == ' ') return false;
     for (size_t i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c < 32 || c == 127 || std::strchr("<>/\\\":;?,=`", c)) return false;
+        if (c < 32 || c == 127 || std::strchr(kNotInNames, c)) return false;
         if (c == '*' && i != 0) return false;
     }
     return !(n == 1 && name[0] == '*');
+}
+
+std::string validSymbolName(std::string name) {
+    for (char& c : name) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127 || std::strchr(kNotInNames, c)) c = '_';
+    }
+    for (size_t i = 1; i < name.size(); ++i)
+        if (name[i] == '*') name[i] = '_';
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    return name;
 }
 }  // namespace cadhost::db
 

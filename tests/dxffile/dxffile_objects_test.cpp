@@ -3,6 +3,7 @@
 // links between them.
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <memory>
 #include "db/proxyentity.h"
 #include "db/proxyobject.h"
 #include "dxftestutil.h"
@@ -197,6 +198,85 @@ TEST_F(UnknownObjects, EzdxfSeesTheGroupXrecordAndImageDefinition) {
         EXPECT_NE(out.find("xdict XRECORD"), std::string::npos) << out;
         EXPECT_NE(out.find("audit 0"), std::string::npos) << out;
     }
+}
+
+// A kept entity written out of its drawing names the copies of the objects its pointer and
+// ownership groups name: the image its definition and its reactor, in the new drawing.
+TEST_F(UnknownObjects, WblockedImageNamesTheCopiesOfItsObjects) {
+    AcDbObjectIdArray ids;
+    ids.append(idOf(m_db, "31"));
+    AcDbDatabase* out = nullptr;
+    ASSERT_EQ(m_db.wblock(out, ids, AcGePoint3d::kOrigin), Acad::eOk);
+    std::unique_ptr<AcDbDatabase> owned(out);
+    // The kept groups' handles and what they name there, by code.
+    std::map<int, std::string> named;
+    for (AcDbObjectId id : out->allIds()) {
+        AcDbProxyEntity* image = nullptr;
+        if (acdbOpenObject(image, id, AcDb::kForRead) != Acad::eOk) continue;
+        for (const auto& [code, value] : static_cast<const AcDbProxyEntity*>(image)->dxfGroups()) {
+            if (code != 340 && code != 360) continue;
+            AcDbObjectId target;
+            AcDbProxyObject* obj = nullptr;
+            if (out->getAcDbObjectId(target, false, AcDbHandle(value.c_str())) == Acad::eOk &&
+                acdbOpenObject(obj, target, AcDb::kForRead) == Acad::eOk) {
+                named[code] = obj->originalDxfName();
+                obj->close();
+            }
+        }
+        image->close();
+    }
+    EXPECT_EQ(named[340], "IMAGEDEF");
+    EXPECT_EQ(named[360], "IMAGEDEF_REACTOR");
+    EXPECT_EQ(out->numOpenObjects(), 0);
+    EXPECT_EQ(m_db.numOpenObjects(), 0);
+}
+
+// Objects a file leaves without an owner (no group, or one naming no object) belong to the
+// dictionary that names them, or to the object that owns them hard, and are written with that
+// owner.
+TEST(UnknownObjectsOwners, ComeFromTheOwningObjectWhenTheFileOmitsThem) {
+    std::string text = drawingWithObjects();
+    for (const char* owned : {"330\nC\n100\nAcDbDictionary\n281\n1\n3\nDOORS", "330\nE\n100\nAcDbRasterImageDef",
+                              "330\n43\n100\nAcDbXrecord"}) {
+        const size_t at = text.find(owned);
+        ASSERT_NE(at, std::string::npos) << owned;
+        text.erase(at, text.find('\n', text.find('\n', at) + 1) + 1 - at);
+    }
+    // An owner that names no object is no owner either.
+    const size_t dangling = text.find("330\nC\n100\nAcDbDictionary\n281\n1\n3\nphoto");
+    ASSERT_NE(dangling, std::string::npos);
+    text.replace(dangling, 6, "330\n7FF\n");
+    TempDir dir;
+    writeText(dir.file("in.dxf"), text);
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDxfFile(dir.file("in.dxf").c_str()), Acad::eOk) << db.lastError();
+    const std::string out = dir.file("out.dxf");
+    ASSERT_EQ(db.saveAs(out.c_str()), Acad::eOk) << db.lastError();
+    AcDbDatabase back(false, true);
+    ASSERT_EQ(back.readDxfFile(out.c_str()), Acad::eOk) << back.lastError();
+    const std::string written = readText(out);
+    for (AcDbDatabase* d : {&db, &back}) {
+        const std::pair<const char*, const char*> owners[] = {
+            {"D", "C"}, {"41", "E"}, {"44", "43"}, {"E", "C"}, {"C", nullptr}};
+        for (const auto& [handle, owner] : owners) {
+            AcDbObject* obj = nullptr;
+            ASSERT_EQ(acdbOpenObject(obj, idOf(*d, handle), AcDb::kForRead), Acad::eOk) << handle;
+            EXPECT_EQ(obj->ownerId(), owner ? idOf(*d, owner) : AcDbObjectId::kNull) << handle;
+            obj->close();
+        }
+        EXPECT_EQ(d->numOpenObjects(), 0);
+    }
+    EXPECT_NE(written.find("IMAGEDEF\n  5\n41\n102\n{ACAD_REACTORS\n330\nE\n330\n42\n102\n}\n330\nE\n"), std::string::npos);
+    if (!haveEzdxf()) return;
+    std::string audit;
+    EXPECT_EQ(ezdxfAuditErrors(out, audit), 0) << audit;
+    int rc = runCommand("/usr/bin/python3 -c \"import ezdxf, sys\n"
+                        "doc = ezdxf.readfile(sys.argv[1])\n"
+                        "print(len(doc.audit().fixes), [d.dxf.owner for d in doc.objects.query('IMAGEDEF')])\" '" +
+                            out + "' 2>&1",
+                        audit);
+    EXPECT_EQ(rc, 0) << audit;
+    EXPECT_EQ(audit, "0 ['E']\n");
 }
 
 // Every object of every file of the LibreCAD library survives a save, to DXF and to the

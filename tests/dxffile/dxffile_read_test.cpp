@@ -385,3 +385,62 @@ TEST(DxfRead, AttributedInsertsLeaveNoErasedObjects) {
     EXPECT_EQ(ends, 2);
     EXPECT_EQ(db.numOpenObjects(), 0);
 }
+
+namespace {
+
+// Records whose names hold characters names cannot hold are kept under names with '_' in their
+// place; entities name them as the file does and find them under the names they are kept under.
+TEST(DxfRead, EntitiesFindRecordsKeptUnderValidNames) {
+    const std::string text =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nTABLES\n"
+        "  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\n"
+        "a?b\n 70\n0\n 62\n3\n  6\nCONTINUOUS\n  0\nENDTAB\n"
+        "  0\nTABLE\n  2\nSTYLE\n  0\nSTYLE\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n  2\n"
+        "s:1\n 70\n0\n 40\n0.0\n 41\n1.0\n  3\ntxt\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nb<1>\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+        "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nLINE\n100\nAcDbEntity\n  8\na?b\n100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n1.0\n 31\n0.0\n"
+        "  0\nTEXT\n100\nAcDbEntity\n  8\na?b\n100\nAcDbText\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nhi\n"
+        "  7\ns:1\n100\nAcDbText\n"
+        "  0\nINSERT\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\nb<1>\n 10\n5.0\n 20\n5.0\n 30\n0.0\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    TempDir dir;
+    writeText(dir.file("names.dxf"), text);
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDxfFile(dir.file("names.dxf").c_str()), Acad::eOk) << db.lastError();
+    AcDbObjectId style;
+    {
+        AcDbTextStyleTable* styles = nullptr;
+        ASSERT_EQ(db.getTextStyleTable(styles, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(styles->getAt("s_1", style), Acad::eOk);
+        styles->close();
+    }
+    int lines = 0, texts = 0, inserts = 0;
+    for (AcDbObjectId id : db.allIds()) {
+        AcDbEntity* ent = nullptr;
+        if (acdbOpenObject(ent, id, AcDb::kForRead) != Acad::eOk) continue;
+        if (AcDbLine::cast(ent)) {
+            ++lines;
+            EXPECT_STREQ(ent->layer(), "a_b");
+        } else if (auto* t = AcDbText::cast(ent)) {
+            ++texts;
+            EXPECT_STREQ(ent->layer(), "a_b");
+            EXPECT_EQ(t->textStyle(), style);
+        } else if (auto* ref = AcDbBlockReference::cast(ent)) {
+            ++inserts;
+            AcDbBlockTableRecord* block = nullptr;
+            ASSERT_EQ(acdbOpenObject(block, ref->blockTableRecord(), AcDb::kForRead), Acad::eOk);
+            EXPECT_STREQ(block->name(), "b_1_");
+            block->close();
+        }
+        ent->close();
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(db.numOpenObjects(), 0);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 #include <memory>
 #include <set>
 #include "db/aligneddim.h"
+#include "db/dwgmemfiler.h"
+#include "db/dxffiler.h"
 #include "db/attdef.h"
 #include "db/attribute.h"
 #include "db/blockref.h"
@@ -19,6 +21,18 @@ protected:
     template <class T>
     static std::unique_ptr<T> copyOf(const T& source) {
         return std::unique_ptr<T>(T::cast(source.clone()));
+    }
+    // An entity read back from its drawing-file record, whole or without its last bytes (a
+    // record of an earlier layout); the record is read to its end.
+    template <class T>
+    std::unique_ptr<T> fromFileRecord(const T& source, size_t cut) {
+        AcDbDwgMemoryFiler file(AcDb::kFileFiler, &db);
+        EXPECT_EQ(source.dwgOutFields(&file), Acad::eOk);
+        AcDbDwgMemoryFiler record(file.data(), file.size() - cut, AcDb::kFileFiler, &db);
+        auto back = std::make_unique<T>();
+        EXPECT_EQ(back->dwgInFields(&record), Acad::eOk) << cut;
+        EXPECT_EQ(record.remaining(), 0u);
+        return back;
     }
 };
 
@@ -93,6 +107,105 @@ TEST_F(FilingTest, DwgCopiesKeepMTextAndDimensions) {
     EXPECT_DOUBLE_EQ(alignedCopy->measurement(), 5.0);
     EXPECT_DOUBLE_EQ(alignedCopy->oblique(), 0.3);
     EXPECT_TRUE(alignedCopy->isUsingDefaultTextPosition());
+}
+
+// Line spacing, background mask and defined height come through DXF (as the file has them),
+// copies and the drawing file; a file record of the earlier layout, which ends before them,
+// reads as single spacing.
+TEST_F(FilingTest, MTextKeepsItsLineSpacingAndBackground) {
+    AcDbDxfMemoryFiler in(&db);
+    in.writeSubclass("AcDbEntity");
+    in.writeSubclass("AcDbMText");
+    in.writeDouble(40, 1.0);
+    in.writeString(1, "A\\PB");
+    in.writeInt16(73, 0);
+    in.writeDouble(44, 2.0);
+    in.writeDouble(46, 2.5);
+    in.writeInt32(90, 1);
+    in.writeInt16(63, 3);
+    in.writeInt32(421, 255);
+    in.writeDouble(45, 1.5);
+    in.writeInt32(441, 0);
+    in.rewind();
+    AcDbMText mt;
+    ASSERT_EQ(mt.dxfInFields(&in), Acad::eOk);
+    EXPECT_EQ(mt.lineSpacingStyle(), AcDb::kAtLeast);
+    EXPECT_DOUBLE_EQ(mt.lineSpacingFactor(), 2.0);
+    EXPECT_NEAR(mt.actualHeight(), 1.0 + 2 * 5.0 / 3.0, 1e-12);
+    auto written = [](const AcDbMText& m) {
+        AcDbDxfMemoryFiler out;
+        EXPECT_EQ(m.dxfOutFields(&out), Acad::eOk);
+        return out.text();
+    };
+    const std::string text = written(mt);
+    EXPECT_NE(text.find(" 73\n0\n 44\n2.0\n 46\n2.5\n 90\n1\n 63\n3\n421\n255\n 45\n1.5\n441\n0\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(written(*copyOf(mt)), text);
+    EXPECT_EQ(written(*fromFileRecord(mt, 0)), text);
+
+    AcDbMText plain;
+    plain.setContents("A\\PB");
+    ASSERT_EQ(plain.setLineSpacingStyle(AcDb::kExactly), Acad::eOk);
+    ASSERT_EQ(plain.setLineSpacingFactor(3.5), Acad::eOk);
+    EXPECT_EQ(plain.setLineSpacingFactor(5.0), Acad::eInvalidInput);
+    auto copy = copyOf(plain);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->lineSpacingStyle(), AcDb::kExactly);
+    EXPECT_DOUBLE_EQ(copy->lineSpacingFactor(), 3.5);
+    AcDbDwgMemoryFiler added(AcDb::kFileFiler, &db);
+    added.writeInt16(2);
+    added.writeDouble(3.5);
+    added.writeInt32(0);  // no kept groups
+    for (size_t cut : {size_t(0), added.size()}) {
+        auto back = fromFileRecord(plain, cut);
+        EXPECT_EQ(back->lineSpacingStyle(), cut ? AcDb::kAtLeast : AcDb::kExactly);
+        EXPECT_DOUBLE_EQ(back->lineSpacingFactor(), cut ? 1.0 : 3.5);
+        EXPECT_STREQ(back->contentsConst(), "A\\PB");
+    }
+}
+
+// A dimension's text attachment, line spacing and horizontal direction come back from DXF, from
+// copies and from the drawing file; a file record of the earlier layout reads the defaults.
+TEST_F(FilingTest, DimensionsKeepTheirTextLayout) {
+    AcDbDxfMemoryFiler in(&db);
+    in.writeSubclass("AcDbEntity");
+    in.writeSubclass("AcDbDimension");
+    in.writePoint3d(10, AcGePoint3d(0, 5, 0));
+    in.writeInt16(70, 0);
+    in.writeInt16(71, 1);
+    in.writeInt16(72, 2);
+    in.writeDouble(41, 1.5);
+    in.writeDouble(51, 90.0);
+    in.writeSubclass("AcDbAlignedDimension");
+    in.writePoint3d(13, AcGePoint3d(0, 0, 0));
+    in.writePoint3d(14, AcGePoint3d(10, 0, 0));
+    in.writeSubclass("AcDbRotatedDimension");
+    in.rewind();
+    AcDbRotatedDimension dim;
+    ASSERT_EQ(dim.dxfInFields(&in), Acad::eOk) << in.errorMessage();
+    const char* kept = " 70\n0\n 71\n1\n 72\n2\n 41\n1.5\n";
+    auto written = [](const AcDbDimension& d) {
+        AcDbDxfMemoryFiler out;
+        EXPECT_EQ(d.dxfOutFields(&out), Acad::eOk);
+        return out.text();
+    };
+    const std::string text = written(dim);
+    EXPECT_NE(text.find(kept), std::string::npos) << text;
+    EXPECT_NE(text.find(" 51\n90.0\n"), std::string::npos) << text;
+    auto copy = copyOf(dim);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(written(*copy), text);
+
+    AcDbDwgMemoryFiler layout(AcDb::kFileFiler, &db);
+    layout.writeInt16(1);
+    layout.writeInt16(2);
+    layout.writeDouble(1.5);
+    layout.writeDouble(0.5);
+    for (size_t cut : {size_t(0), layout.size()}) {
+        const std::string again = written(*fromFileRecord(dim, cut));
+        EXPECT_EQ(again.find(kept) != std::string::npos, cut == 0) << again;
+        EXPECT_NE(again.find(" 71\n5\n 72\n1\n 41\n1.0\n") != std::string::npos, cut == 0) << again;
+    }
 }
 
 TEST_F(FilingTest, MirroredMInsertKeepsItsGridWhereTheMirrorPutsIt) {
