@@ -9,7 +9,10 @@
 #include "db/blockpreview.h"
 #include "db/database.h"
 #include "db/line.h"
+#include "gi/fontcaches.h"
 #include "rx/rxclass.h"
+
+extern "C" CADHOST_API const char* __lsan_default_suppressions() { return cadhostLeakCheckRules(); }
 
 namespace {
 AcDbObjectId append(AcDbBlockTableRecord* record, AcDbEntity* entity) {

@@ -1,6 +1,9 @@
 // The cadhost program: a command-line CAD host.
 #include <cstdio>
 #include "app/program.h"
+#include "gi/fontcaches.h"
+
+extern "C" CADHOST_API const char* __lsan_default_suppressions() { return cadhostLeakCheckRules(); }
 
 int main(int argc, char** argv) {
     CadhostOptions options;

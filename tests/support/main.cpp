@@ -1,6 +1,9 @@
 // Test main: every test must leave no object open and break no access rule.
 #include <gtest/gtest.h>
 #include "db/object.h"
+#include "gi/fontcaches.h"
+
+extern "C" CADHOST_API const char* __lsan_default_suppressions() { return cadhostLeakCheckRules(); }
 
 namespace {
 class OpenObjectCheck : public ::testing::EmptyTestEventListener {
