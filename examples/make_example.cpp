@@ -12,7 +12,7 @@
 #include "gi/fontcaches.h"
 #include "rx/rxclass.h"
 
-extern "C" CADHOST_API const char* __lsan_default_suppressions() { return cadhostLeakCheckRules(); }
+CADHOST_LEAK_CHECK_RULES
 
 namespace {
 AcDbObjectId append(AcDbBlockTableRecord* record, AcDbEntity* entity) {

@@ -3,7 +3,7 @@
 #include "app/program.h"
 #include "gi/fontcaches.h"
 
-extern "C" CADHOST_API const char* __lsan_default_suppressions() { return cadhostLeakCheckRules(); }
+CADHOST_LEAK_CHECK_RULES
 
 int main(int argc, char** argv) {
     CadhostOptions options;

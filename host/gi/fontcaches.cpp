@@ -12,5 +12,3 @@ void cadhostReleaseFontCachesAtExit() {
     static const bool registered = std::atexit(releaseFontCaches) == 0;
     (void)registered;
 }
-
-const char* cadhostLeakCheckRules() { return "leak:libfontconfig.so\n"; }

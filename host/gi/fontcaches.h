@@ -7,7 +7,9 @@
 // threads may still hold fonts at exit, and resetting either library under a live font aborts.
 void cadhostReleaseFontCachesAtExit();
 
-// Leak checker rules for programs built with it: fontconfig's configuration and patterns live
-// until the process ends and are reached only through offsets the checker does not follow.
-// Each program's main file returns them from __lsan_default_suppressions.
-CADHOST_API const char* cadhostLeakCheckRules();
+// Written once in the main file of each program: for builds with the leak checker, fontconfig's
+// configuration and patterns live until the process ends and are reached only through offsets
+// the checker does not follow.
+#define CADHOST_LEAK_CHECK_RULES                                                                           \
+    extern "C" CADHOST_API const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; } \
+    extern "C" CADHOST_API const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -3,7 +3,7 @@
 #include "db/object.h"
 #include "gi/fontcaches.h"
 
-extern "C" CADHOST_API const char* __lsan_default_suppressions() { return cadhostLeakCheckRules(); }
+CADHOST_LEAK_CHECK_RULES
 
 namespace {
 class OpenObjectCheck : public ::testing::EmptyTestEventListener {
