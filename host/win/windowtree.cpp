@@ -734,8 +734,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         // A class background of COLOR_xxx + 1 names a system colour.
         uintptr_t v = reinterpret_cast<uintptr_t>(brush);
         if (v > 0 && v <= 31) brush = GetSysColorBrush(static_cast<int>(v - 1));
-        RECT r;
-        GetClientRect(hwnd, &r);
+        const RECT r = clientRect(w);
         FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
         return 1;
     }
@@ -747,12 +746,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCHITTEST: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT wr;
-        GetWindowRect(hwnd, &wr);
+        const RECT wr = windowRect(w);
         if (!PtInRect(&wr, p)) return HTNOWHERE;
         ScreenToClient(hwnd, &p);
-        RECT cr;
-        GetClientRect(hwnd, &cr);
+        const RECT cr = clientRect(w);
         if (PtInRect(&cr, p)) return HTCLIENT;
         POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (LRESULT border = frameHitTest(hwnd, screen)) return border;
