@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the host and the modules, then runs the bundled example.
+# Builds the host and the modules, then runs the bundled example. Arguments go to CMake's
+# configuration (the CI run passes -DCADHOST_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash build/deps.sh
-cmake -S . -B out/release -DCMAKE_BUILD_TYPE=Release -DCADHOST_TESTS=OFF >/dev/null
+cmake -S . -B out/release -DCMAKE_BUILD_TYPE=Release -DCADHOST_TESTS=OFF "$@" >/dev/null
 cmake --build out/release -j"$(nproc)"
 # With the application module (and the object enabler it is linked against) loaded, the script
 # takes a picture of the module's getting-started tips and closes them with OK (a profile of the

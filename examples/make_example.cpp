@@ -9,7 +9,10 @@
 #include "db/blockpreview.h"
 #include "db/database.h"
 #include "db/line.h"
+#include "gi/fontcaches.h"
 #include "rx/rxclass.h"
+
+CADHOST_LEAK_CHECK_RULES
 
 namespace {
 AcDbObjectId append(AcDbBlockTableRecord* record, AcDbEntity* entity) {

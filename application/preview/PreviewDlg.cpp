@@ -40,7 +40,7 @@ void giveLook(CButtonST& button, const ButtonLook& look) {
 }
 }  // namespace
 
-CPreviewDlg::CPreviewDlg(CWnd* parent) : CSnapDlg(IDD, parent) {}
+CPreviewDlg::CPreviewDlg(CWnd* parent) : CSnapDlg(IDD, parent) { m_strSection = loadResourceString(IDS_PRODUCT); }
 
 CPreviewDlg::~CPreviewDlg() {
     if (m_hIcon) DestroyIcon(m_hIcon);
@@ -66,7 +66,6 @@ void CPreviewDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CPreviewDlg::OnInitDialog() {
     CSnapDlg::OnInitDialog();
-    m_strSection = loadResourceString(IDS_PRODUCT);
     for (int i = 0; i < 3; ++i) giveLook(m_modeButtons[i], kModeLooks[i]);
     for (int i = 0; i < 7; ++i) giveLook(m_renderButtons[i], kRenderLooks[i]);
     m_hIcon = static_cast<HICON>(LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_PREVIEW), IMAGE_ICON,

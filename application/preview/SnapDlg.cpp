@@ -16,9 +16,11 @@ constexpr const char* kHeight = "sizeHeight3";
 constexpr const char* kLeft = "nTopLeftX3";
 constexpr const char* kTop = "nTopLeftY3";
 
-// A stored corner coordinate kept on the screen: not within 10 pixels of its far edge, nor below 200.
+// A stored corner coordinate kept on the screen: not within 10 pixels of its far edge, nor below
+// 200. Screens are far smaller than the int range, so screen - 10 cannot overflow where value + 10
+// could.
 int onScreen(int value, int screen) {
-    if (value + 10 > screen) value = 200;
+    if (value > screen - 10) value = 200;
     return value < 200 ? 200 : value;
 }
 }  // namespace
@@ -53,7 +55,7 @@ BOOL CSnapDlg::OnInitDialog() {
 }
 
 void CSnapDlg::SavePlacement() {
-    if (!::IsWindow(m_hWnd)) return;
+    if (!::IsWindow(m_hWnd) || !m_bRestored || m_strSection.IsEmpty()) return;
     CRect window;
     GetWindowRect(&window);
     CWinApp* app = acedGetAcadWinApp();
@@ -74,6 +76,7 @@ void CSnapDlg::GetRestoredRect(CRect& rect) {
     if (width < 200 || width > 1000) width = 200;
     if (height < 100 || height > 900) height = 100;
     rect = CRect(x, y, x + width, y + height);
+    m_bRestored = true;
 }
 
 // The right and bottom edges give way, whichever border is dragged.

@@ -11,7 +11,9 @@ public:
     void SetMinTrackSize(int width, int height);
     void SetMaxTrackSize(int width, int height);
     void SetShowGripper(BOOL show);
-    // Writes the window's width, height, left and top edge under the profile section.
+    // Writes the window's width, height, left and top edge under the profile section; nothing
+    // before the stored placement has been read (sizes the window takes while it is made would
+    // replace it) or while the section is not set.
     void SavePlacement();
     // Where the dialog opens: the stored placement, a position below 200 or within 10 pixels of
     // the screen's far edge moved to 200, a width outside 200 to 1000 made 200 and a height
@@ -26,6 +28,7 @@ public:
     int m_nGripperWidth = 0, m_nGripperHeight = 0;
     CRect m_rcGripper;
     int m_bSizing = 0;
+    bool m_bRestored = false;  // GetRestoredRect has read the stored placement
 
 protected:
     BOOL OnInitDialog() override;

@@ -1,6 +1,9 @@
 // The cadhost program: a command-line CAD host.
 #include <cstdio>
 #include "app/program.h"
+#include "gi/fontcaches.h"
+
+CADHOST_LEAK_CHECK_RULES
 
 int main(int argc, char** argv) {
     CadhostOptions options;

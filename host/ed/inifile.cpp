@@ -148,7 +148,9 @@ bool AcEdIniFile::get(const std::string& section, const std::string& key, std::s
 
 bool AcEdIniFile::set(const std::string& section, const std::string& key, const std::string& value) {
     std::string k = trim(key);
-    if (hasLineEnd(section) || section.find(']') != std::string::npos || trim(section) != section) return false;
+    // Lines before the first section belong to no section: nothing is written there.
+    if (section.empty() || hasLineEnd(section) || section.find(']') != std::string::npos || trim(section) != section)
+        return false;
     if (k.empty() || k != key || hasLineEnd(k) || k.find('=') != std::string::npos || k[0] == ';' || k[0] == '#' ||
         k[0] == '[')
         return false;

@@ -16,8 +16,8 @@ public:
     bool save(const std::string& path, std::string* error = nullptr) const;
 
     bool get(const std::string& section, const std::string& key, std::string& value) const;
-    // False for a name or value that the file cannot hold (line ends, "]" in a section name,
-    // "=" in a key).
+    // False for a name or value that the file cannot hold (an empty section name, line ends,
+    // "]" in a section name, "=" in a key).
     bool set(const std::string& section, const std::string& key, const std::string& value);
     bool remove(const std::string& section, const std::string& key);
     bool removeSection(const std::string& section);

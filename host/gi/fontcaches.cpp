@@ -1,16 +1,11 @@
 #include "gi/fontcaches.h"
-#include <cairo.h>
-#include <dlfcn.h>
 #include <pango/pangocairo.h>
 #include <cstdlib>
 
 namespace {
-void releaseFontCaches() {
-    pango_cairo_font_map_set_default(nullptr);
-    cairo_debug_reset_static_data();
-    // Fontconfig is reached through Cairo's own dependency, not linked.
-    if (void* fini = dlsym(RTLD_DEFAULT, "FcFini")) reinterpret_cast<void (*)()>(fini)();
-}
+// Drops the font map's reference only: fonts a worker thread still holds stay valid until it
+// lets them go.
+void releaseFontCaches() { pango_cairo_font_map_set_default(nullptr); }
 }  // namespace
 
 void cadhostReleaseFontCachesAtExit() {

@@ -55,6 +55,10 @@ std::vector<HWND>& siblings(Window* w);
 RECT frameInsets(DWORD style, DWORD exStyle);
 // Client rectangle of the window in the coordinates of its parent's client area.
 RECT clientInParent(const Window* w);
+// The window's rectangle on the screen.
+RECT windowRect(const Window* w);
+// The client area at the origin: (0, 0, width, height).
+RECT clientRect(const Window* w);
 // Screen position of the window's client origin.
 POINT clientOrigin(HWND hwnd);
 bool isEmpty(const RECT& r);

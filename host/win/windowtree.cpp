@@ -36,6 +36,13 @@ struct CreateHook {
 };
 CreateHook g_createHook;
 
+// Window positions and sizes stay within what window messages carry (16 bits each), so that
+// no sum of them overflows whatever a caller asks for.
+constexpr int kMinCoordinate = -32768, kMaxCoordinate = 32767, kMaxExtent = 32767;
+
+int coordinate(int v) { return std::clamp(v, kMinCoordinate, kMaxCoordinate); }
+int extent(int v) { return std::clamp(v, 0, kMaxExtent); }
+
 }  // namespace
 
 Window* find(HWND hwnd) {
@@ -79,6 +86,17 @@ RECT clientInParent(const Window* w) {
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
     return r;
+}
+
+RECT windowRect(const Window* w) {
+    POINT o{0, 0};
+    if (w->parent && (w->style & WS_CHILD)) o = clientOrigin(w->parent);
+    return RECT{w->rect.left + o.x, w->rect.top + o.y, w->rect.right + o.x, w->rect.bottom + o.y};
+}
+
+RECT clientRect(const Window* w) {
+    const RECT c = clientInParent(w);
+    return RECT{0, 0, c.right - c.left, c.bottom - c.top};
 }
 
 POINT clientOrigin(HWND hwnd) {
@@ -164,7 +182,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->proc = it->second.wc.lpfnWndProc;
     w->style = style & ~WS_VISIBLE;
     w->exStyle = exStyle;
-    w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    x = coordinate(x);
+    y = coordinate(y);
+    w->rect = RECT{x, y, x + extent(width), y + extent(height)};
     w->instance = instance;
     w->extra.assign(static_cast<size_t>(std::max(it->second.wc.cbWndExtra, 0) + 7) / 8, 0);
     if (style & WS_CHILD) {
@@ -200,9 +220,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     Window* made = find(hwnd);
     if (!made) return nullptr;
     made->created = true;
-    RECT client;
-    GetClientRect(hwnd, &client);
+    const RECT client = clientRect(made);
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    if (!(made = find(hwnd))) return nullptr;
     RECT c = clientInParent(made);
     SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(c.left, c.top));
     if ((style & WS_VISIBLE) && find(hwnd)) ShowWindow(hwnd, SW_SHOW);
@@ -425,17 +445,14 @@ BOOL IsWindowEnabled(HWND hwnd) {
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     Window* w = find(hwnd);
     if (!w || !rect) return FALSE;
-    POINT o{0, 0};
-    if (w->parent && (w->style & WS_CHILD)) o = clientOrigin(w->parent);
-    *rect = RECT{w->rect.left + o.x, w->rect.top + o.y, w->rect.right + o.x, w->rect.bottom + o.y};
+    *rect = windowRect(w);
     return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
     Window* w = find(hwnd);
     if (!w || !rect) return FALSE;
-    RECT c = clientInParent(w);
-    *rect = RECT{0, 0, c.right - c.left, c.bottom - c.top};
+    *rect = clientRect(w);
     return TRUE;
 }
 
@@ -444,8 +461,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!w) return FALSE;
     RECT old = w->rect;
     RECT r = w->rect;
-    if (!(flags & SWP_NOMOVE)) { r.right += x - r.left; r.bottom += y - r.top; r.left = x; r.top = y; }
-    if (!(flags & SWP_NOSIZE)) { r.right = r.left + std::max(cx, 0); r.bottom = r.top + std::max(cy, 0); }
+    if (!(flags & SWP_NOMOVE)) {
+        x = coordinate(x);
+        y = coordinate(y);
+        r.right += x - r.left;
+        r.bottom += y - r.top;
+        r.left = x;
+        r.top = y;
+    }
+    if (!(flags & SWP_NOSIZE)) { r.right = r.left + extent(cx); r.bottom = r.top + extent(cy); }
     if (!(flags & SWP_NOZORDER)) {
         auto& list = siblings(w);
         list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
@@ -466,8 +490,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (w->parent) InvalidateRect(w->parent, nullptr, TRUE);
     }
     if (sized) {
-        RECT client;
-        GetClientRect(hwnd, &client);
+        const RECT client = clientRect(w);
         SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     }
     if (moved && find(hwnd)) {
@@ -519,8 +542,7 @@ HWND hitIn(const std::vector<HWND>& list, POINT screen) {
     for (HWND h : copy) {
         Window* w = find(h);
         if (!w || !(w->style & WS_VISIBLE)) continue;
-        RECT r;
-        GetWindowRect(h, &r);
+        const RECT r = windowRect(w);
         if (!PtInRect(&r, screen)) continue;
         if (!(w->style & WS_DISABLED)) {
             HWND deeper = hitIn(w->children, screen);
@@ -539,8 +561,7 @@ HWND WindowFromPoint(POINT screenPoint) { return hitIn(topLevel(), screenPoint);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
     Window* w = find(parent);
     if (!w) return nullptr;
-    RECT client;
-    GetClientRect(parent, &client);
+    const RECT client = clientRect(w);
     if (!PtInRect(&client, clientPoint)) return nullptr;
     for (HWND h : w->children) {
         Window* c = find(h);
@@ -590,8 +611,7 @@ BOOL EqualRect(const RECT* a, const RECT* b) {
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     Window* w = find(hwnd);
     if (!w) return FALSE;
-    RECT client;
-    GetClientRect(hwnd, &client);
+    const RECT client = clientRect(w);
     RECT r = rect ? *rect : client;
     IntersectRect(&r, &r, &client);
     UnionRect(&w->invalid, &w->invalid, &r);
@@ -714,8 +734,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         // A class background of COLOR_xxx + 1 names a system colour.
         uintptr_t v = reinterpret_cast<uintptr_t>(brush);
         if (v > 0 && v <= 31) brush = GetSysColorBrush(static_cast<int>(v - 1));
-        RECT r;
-        GetClientRect(hwnd, &r);
+        const RECT r = clientRect(w);
         FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
         return 1;
     }
@@ -727,12 +746,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCHITTEST: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT wr;
-        GetWindowRect(hwnd, &wr);
+        const RECT wr = windowRect(w);
         if (!PtInRect(&wr, p)) return HTNOWHERE;
         ScreenToClient(hwnd, &p);
-        RECT cr;
-        GetClientRect(hwnd, &cr);
+        const RECT cr = clientRect(w);
         if (PtInRect(&cr, p)) return HTCLIENT;
         POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (LRESULT border = frameHitTest(hwnd, screen)) return border;

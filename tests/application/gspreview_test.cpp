@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include "../ui/window_input.h"
 #include "module_resources.h"
@@ -328,5 +329,33 @@ TEST_F(GsPreviewTest, PlacementComesBackWithinTheScreenAndSizingKeepsTheLimits) 
     EXPECT_EQ(::SendMessage(dialog.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
     dialog.SetShowGripper(FALSE);
     EXPECT_EQ(::SendMessage(dialog.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)), HTCLIENT);
+}
+
+TEST_F(GsPreviewTest, ExtremeStoredPlacementComesBackVisibleAndNothingIsSavedBeforeItIsRead) {
+    CWinApp* app = acedGetAcadWinApp();
+    const std::string profile = (folder / "profile.ini").string();
+    {
+        SnapDialog early;
+        early.MoveWindow(300, 250, 400, 300);
+        early.SavePlacement();
+        EXPECT_FALSE(fs::exists(profile)) << "a size taken before the stored placement is read replaces nothing";
+    }
+    SnapDialog dialog;
+    const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    struct Stored {
+        int x, y, width, height;
+    };
+    for (const Stored& s : {Stored{big, big, big, big}, Stored{small, small, small, small}, Stored{-1, -300, 0, -5},
+                            Stored{big - 9, screenHeight - 9, 1001, 901}, Stored{screenWidth - 11, 199, 199, 99}}) {
+        app->WriteProfileInt("Quillmark", "nTopLeftX3", s.x);
+        app->WriteProfileInt("Quillmark", "nTopLeftY3", s.y);
+        app->WriteProfileInt("Quillmark", "sizeWidth3", s.width);
+        app->WriteProfileInt("Quillmark", "sizeHeight3", s.height);
+        CRect restored;
+        dialog.GetRestoredRect(restored);
+        const int left = s.x == screenWidth - 11 ? screenWidth - 11 : 200;
+        EXPECT_EQ(restored, CRect(left, 200, left + 200, 300)) << s.x << ", " << s.y << ", " << s.width << " x " << s.height;
+    }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include "appsession_support.h"
 #include "ed/docman.h"
+#include "ed/inifile.h"
 #include "ed/profile.h"
 #include "ui/geometry.h"
 #include "win/render.h"
@@ -135,4 +136,35 @@ TEST_F(Session, DrawingPreviewComesBackWhereItWasAndOpensTheDrawing) {
     EXPECT_EQ(document["opened"], "plan.dwg") << out;
     EXPECT_EQ(openCounts, (std::vector<int>{0}));
     EXPECT_EQ(out.find("Could not load"), std::string::npos) << out;
+}
+
+TEST_F(Session, CorruptedPlacementOpensVisibleAndClosingWritesItUnderTheSection) {
+    // The Blocks tab, its first block, the preview button; the preview is closed with Close.
+    const std::string lines =
+        "OPEN\n" + doors.string() + "\nBLOCKS\nclick #200@60,10\nclick #204@27,25\nclick #207\n;shown\nclick #2\n";
+    for (const char* stored : {"nTopLeftX3=2147483647\nnTopLeftY3=2147483647\nsizeWidth3=2147483647\nsizeHeight3=2147483647\n",
+                               "nTopLeftX3=-2147483648\nnTopLeftY3=-2147483648\nsizeWidth3=-2147483648\nsizeHeight3=-1\n"}) {
+        std::ofstream(profile) << "[Quillmark]\nDoNotShow=1\n" << stored;
+        RECT placed{};
+        bool shown = false;
+        probe = [&](const std::string&) {
+            HWND dialog = previewDialog();
+            shown = dialog != nullptr;
+            if (dialog) GetWindowRect(dialog, &placed);
+        };
+        ASSERT_EQ(run(lines), 0) << out;
+        EXPECT_TRUE(shown) << stored;
+        EXPECT_EQ(CRect(placed), CRect(200, 200, 400, 300)) << stored;
+        const std::string text = readFile(profile);
+        EXPECT_EQ(text.rfind("[Quillmark]\n", 0), 0u) << "no key before the section:\n" << text;
+        AcEdIniFile file;
+        file.parse(text);
+        EXPECT_TRUE(file.keys("").empty()) << text;
+        std::string width, height, left, top;
+        file.get("Quillmark", "sizeWidth3", width);
+        file.get("Quillmark", "sizeHeight3", height);
+        file.get("Quillmark", "nTopLeftX3", left);
+        file.get("Quillmark", "nTopLeftY3", top);
+        EXPECT_EQ(width + " " + height + " " + left + " " + top, "200 100 200 200") << text;
+    }
 }

@@ -64,6 +64,19 @@ TEST_F(Profile, RemovingAndRefusing) {
     EXPECT_EQ(static_cast<int>(app->GetProfileInt("A", "n", 7)), 7) << "not a whole number";
 }
 
+TEST_F(Profile, NoKeyIsWrittenWithoutItsSection) {
+    fs::create_directories(folder / "sub");
+    std::ofstream(path) << "; kept\n[Quillmark]\nDoNotShow=1\n";
+    CWinApp* app = acedGetAcadWinApp();
+    EXPECT_FALSE(app->WriteProfileInt("", "sizeWidth3", 450));
+    EXPECT_FALSE(app->WriteProfileString("", "Directory", "C:\\"));
+    EXPECT_FALSE(AcEdProfile::setInt(" ", "nTopLeftX3", 200));
+    EXPECT_EQ(contents(), "; kept\n[Quillmark]\nDoNotShow=1\n");
+    AcEdIniFile file;
+    EXPECT_FALSE(file.set("", "key", "value"));
+    EXPECT_EQ(file.text(), "");
+}
+
 TEST_F(Profile, WritesKeepValuesOfOtherSessionsAndComments) {
     fs::create_directories(folder / "sub");
     std::ofstream(path) << "; kept\n[Other]\nkey = value with spaces\n[Quillmark]\nShowPreviews=0\n";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <limits>
 #include <utility>
 #include <vector>
+#include "ui/geometry.h"
 #include "win/headless.h"
 #include "win/winuser.h"
 
@@ -251,6 +253,33 @@ TEST_F(WindowsTest, GeometryOfFramesClientAreasAndScreenPoints) {
     EXPECT_EQ(r.bottom, 10);
     EXPECT_EQ(ChildWindowFromPoint(w, POINT{6, 6}), kid);
     EXPECT_EQ(ChildWindowFromPoint(w, POINT{200, 100}), w);
+    DestroyWindow(w);
+}
+
+TEST_F(WindowsTest, PlacementsBeyondWhatMessagesCarryAreHeldAtItsEdges) {
+    const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min() + 1;
+    HWND w = CreateWindowEx(0, "LoggingWindow", "far", WS_POPUP | WS_VISIBLE, big, small, big, big, nullptr, nullptr,
+                            nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(CRect(r), CRect(32767, -32768, 65534, -1));
+    HWND kid = child(w, 4, big, big, big, big);
+    GetWindowRect(kid, &r);
+    EXPECT_EQ(CRect(r), CRect(65534, -1, 98301, 32766)) << "at the parent's far corner, never wrapped";
+    POINT p{big, big};
+    EXPECT_EQ(WindowFromPoint(p), nullptr);
+    SetWindowPos(w, nullptr, small, big, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(CRect(r), CRect(-32768, 32767, -1, 65534)) << "a move keeps the size";
+    SetWindowPos(w, nullptr, 0, 0, -5, big, SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(CRect(r), CRect(-32768, 32767, -32768, 65534));
+    GetClientRect(w, &r);
+    EXPECT_EQ(CRect(r), CRect(0, 0, 0, 32767));
+    MoveWindow(kid, small, small, small, small, TRUE);
+    GetClientRect(kid, &r);
+    EXPECT_TRUE(IsRectEmpty(&r));
     DestroyWindow(w);
 }
 
