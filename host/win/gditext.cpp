@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include "win/gdiobjects.h"
 #include "gi/fontcaches.h"
@@ -201,13 +203,56 @@ BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size) {
     return TRUE;
 }
 
+namespace {
+
+// Pango measures a font's metrics by shaping sample text; a font's answer is kept. Its key: the
+// font description and the font options of the surface drawn on.
+struct MetricsCache {
+    std::mutex lock;
+    std::map<std::pair<std::string, unsigned long>, TEXTMETRIC> known;
+};
+
+MetricsCache& metricsCache() {
+    static MetricsCache* cache = new MetricsCache;  // used until exit
+    return *cache;
+}
+
+std::pair<std::string, unsigned long> metricsKey(Context* c, const PangoFontDescription* d) {
+    char* text = pango_font_description_to_string(d);
+    std::string description = text ? text : "";
+    g_free(text);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(c->cr), options);
+    cairo_font_options_t* own = cairo_font_options_create();
+    cairo_get_font_options(c->cr, own);
+    cairo_font_options_merge(options, own);
+    cairo_font_options_destroy(own);
+    const unsigned long hash = cairo_font_options_hash(options);
+    cairo_font_options_destroy(options);
+    return {description, hash};
+}
+
+}  // namespace
+
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
     Context* c = context(dc);
     if (!c || !tm) return FALSE;
-    Layout l(c);
     const LOGFONT& lf = font(c).font;
-    PangoContext* pc = pango_layout_get_context(l.layout);
     PangoFontDescription* d = describe(lf);
+    auto key = metricsKey(c, d);
+    key.first += "|" + std::to_string(lf.lfWeight);
+    MetricsCache& cache = metricsCache();
+    {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        auto known = cache.known.find(key);
+        if (known != cache.known.end()) {
+            pango_font_description_free(d);
+            *tm = known->second;
+            return TRUE;
+        }
+    }
+    Layout l(c);
+    PangoContext* pc = pango_layout_get_context(l.layout);
     PangoFontMetrics* m = pango_context_get_metrics(pc, d, nullptr);
     pango_font_description_free(d);
     std::memset(tm, 0, sizeof(*tm));
@@ -219,5 +264,7 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
     tm->tmMaxCharWidth = PANGO_PIXELS(pango_font_metrics_get_approximate_digit_width(m)) * 2;
     tm->tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
     pango_font_metrics_unref(m);
+    std::lock_guard<std::mutex> hold(cache.lock);
+    cache.known.emplace(key, *tm);
     return TRUE;
 }
