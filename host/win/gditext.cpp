@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include "win/gdiobjects.h"
+#include "win/textpositions.h"
 #include "gi/fontcaches.h"
 #include "win/winuser.h"
 
@@ -189,6 +190,35 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     paint(c, l.layout, x + c->state.origin.x, y + c->state.origin.y);
     c->state = keep;
     return textHeight;
+}
+
+void gdi::textPositions(HDC dc, const char* text, size_t length, std::vector<int64_t>& x, std::vector<uint8_t>& starts) {
+    x.assign(length + 1, 0);
+    starts.assign(length + 1, 0);
+    starts[0] = starts[length] = 1;
+    Context* c = context(dc);
+    if (!c || !text || length == 0) return;
+    Layout l(c);
+    setText(c, l.layout, text, static_cast<int>(length), true);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(l.layout, 0);
+    const char* laidOut = pango_layout_get_text(l.layout);
+    std::vector<int> widths;
+    for (GSList* run = line ? line->runs : nullptr; run; run = run->next) {
+        auto* item = static_cast<PangoGlyphItem*>(run->data);
+        const int chars = item->item->num_chars;
+        widths.assign(static_cast<size_t>(chars), 0);
+        pango_glyph_item_get_logical_widths(item, laidOut, widths.data());
+        // One byte a character: the text is ASCII.
+        for (int k = 0; k < chars; ++k) {
+            const size_t at = static_cast<size_t>(item->item->offset + k);
+            if (at < length) x[at + 1] = widths[static_cast<size_t>(k)];
+        }
+        for (int g = 0; g < item->glyphs->num_glyphs; ++g) {
+            const size_t at = static_cast<size_t>(item->item->offset + item->glyphs->log_clusters[g]);
+            if (at < length) starts[at] = 1;
+        }
+    }
+    for (size_t i = 1; i <= length; ++i) x[i] += x[i - 1];
 }
 
 BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size) {
