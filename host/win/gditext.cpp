@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <dlfcn.h>
+#include <cctype>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
@@ -139,11 +140,42 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
     return TRUE;
 }
 
+namespace {
+
+// A line that ends in an ellipsis shows only its beginning: when a piece of printable ASCII at
+// the start of a long text is already wider than the line, with some characters to spare, that
+// piece ellipsizes as the whole text does. Answers the length to lay out.
+int ellipsizedLength(HDC dc, const char* text, int length, int width) {
+    constexpr int kSpare = 16;
+    std::vector<int64_t> x;
+    std::vector<uint8_t> starts;
+    bool letter = false;
+    int checked = 0;
+    // The first piece guesses characters three pixels wide or more; the next ones double it.
+    for (int piece = std::max(64, width / 3 + 2 * kSpare); piece < length; piece *= 2) {
+        for (; checked < piece; ++checked) {
+            const auto ch = static_cast<unsigned char>(text[checked]);
+            if (ch < 0x20 || ch >= 0x7F) return length;
+            letter = letter || std::isalpha(ch);
+        }
+        // A letter fixes the line's direction, as the whole text's first strong character does.
+        if (!letter) continue;
+        gdi::textPositions(dc, text, static_cast<size_t>(piece), x, starts);
+        if (x[static_cast<size_t>(piece - kSpare)] > int64_t{width + 1} * PANGO_SCALE) return piece;
+    }
+    return length;
+}
+
+}  // namespace
+
 int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     Context* c = context(dc);
     if (!c || !text || !rect) return 0;
     Layout l(c);
     int n = textLength(text, length);
+    const UINT ellipsis = DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+    if ((format & ellipsis) == ellipsis && !(format & (DT_CALCRECT | DT_PATH_ELLIPSIS)))
+        n = ellipsizedLength(dc, text, n, rect->right - rect->left);
     std::string s(text, static_cast<size_t>(n));
     if (format & DT_SINGLELINE)
         std::replace_if(s.begin(), s.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
@@ -247,10 +279,9 @@ MetricsCache& metricsCache() {
     return *cache;
 }
 
-std::pair<std::string, unsigned long> metricsKey(Context* c, const PangoFontDescription* d) {
-    char* text = pango_font_description_to_string(d);
-    std::string description = text ? text : "";
-    g_free(text);
+std::pair<std::string, unsigned long> metricsKey(Context* c, const LOGFONT& lf) {
+    std::string description = std::string(family(lf)) + "|" + std::to_string(emPixels(lf)) + "|" +
+                              std::to_string(lf.lfWeight) + "|" + (lf.lfItalic ? "i" : "");
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_surface_get_font_options(cairo_get_target(c->cr), options);
     cairo_font_options_t* own = cairo_font_options_create();
@@ -268,19 +299,17 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
     Context* c = context(dc);
     if (!c || !tm) return FALSE;
     const LOGFONT& lf = font(c).font;
-    PangoFontDescription* d = describe(lf);
-    auto key = metricsKey(c, d);
-    key.first += "|" + std::to_string(lf.lfWeight);
+    const auto key = metricsKey(c, lf);
     MetricsCache& cache = metricsCache();
     {
         std::lock_guard<std::mutex> hold(cache.lock);
         auto known = cache.known.find(key);
         if (known != cache.known.end()) {
-            pango_font_description_free(d);
             *tm = known->second;
             return TRUE;
         }
     }
+    PangoFontDescription* d = describe(lf);
     Layout l(c);
     PangoContext* pc = pango_layout_get_context(l.layout);
     PangoFontMetrics* m = pango_context_get_metrics(pc, d, nullptr);
