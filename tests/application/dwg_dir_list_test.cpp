@@ -10,6 +10,7 @@
 #include <vector>
 #include "../ui/window_input.h"
 #include "browser/DwgDirList.h"
+#include "list_rows.h"
 #include "browser/SADirRead.h"
 
 namespace {
@@ -79,15 +80,7 @@ protected:
             if (c == '/') c = '\\';
         return CString(p.c_str());
     }
-    std::vector<std::string> rows() {
-        std::vector<std::string> texts;
-        for (int row = 0; row < list.GetCount(); ++row) {
-            CString text;
-            list.GetText(row, text);
-            texts.emplace_back(text);
-        }
-        return texts;
-    }
+    std::vector<std::string> rows() { return listRows(list); }
 
     fs::path root;
     HWND parent = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "pixels.h"
 #include "win/controls.h"
 #include "win/render.h"
 #include "win/wingdi.h"
@@ -73,46 +74,35 @@ protected:
     }
 
     // The field's picture as the whole text, drawn at once, makes it.
-    uint32_t* expected(int selStart, int selEnd) {
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
-        ReleaseDC(nullptr, screen);
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-        HGDIOBJ oldFont = SelectObject(dc, font);
-        RECT r{0, 0, kWidth, kHeight};
-        FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
-        TEXTMETRIC tm;
-        GetTextMetrics(dc, &tm);
-        const std::string s = text();
-        const int x0 = kMargin - scroll, y = std::max(0, static_cast<int>(kHeight - tm.tmHeight) / 2);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkMode(dc, TRANSPARENT);
-        TextOut(dc, x0, y, s.c_str(), static_cast<int>(s.size()));
-        const int xa = x0 + width(s.substr(0, static_cast<size_t>(selStart)));
-        if (selStart != selEnd) {
-            const int xb = x0 + width(s.substr(0, static_cast<size_t>(selEnd)));
-            RECT sel{xa, y, xb, y + tm.tmHeight};
-            FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
-            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-            const std::string part = s.substr(static_cast<size_t>(selStart), static_cast<size_t>(selEnd - selStart));
-            TextOut(dc, xa, y, part.c_str(), static_cast<int>(part.size()));
-        } else {
-            RECT caret{xa, y, xa + 1, y + tm.tmHeight};
-            FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
-        }
-        pixels.assign(static_cast<size_t>(kWidth * kHeight), 0);
-        for (int py = 0; py < kHeight; ++py)
-            for (int px = 0; px < kWidth; ++px) pixels[static_cast<size_t>(py * kWidth + px)] = GetPixel(dc, px, py) & 0xFFFFFF;
-        SelectObject(dc, oldFont);
-        SelectObject(dc, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        return pixels.data();
+    std::vector<COLORREF> expected(int selStart, int selEnd) {
+        return drawnPixels(kWidth, kHeight, [&](HDC dc) {
+            SelectObject(dc, font);
+            RECT r{0, 0, kWidth, kHeight};
+            FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+            TEXTMETRIC tm;
+            GetTextMetrics(dc, &tm);
+            const std::string s = text();
+            const int x0 = kMargin - scroll, y = std::max(0, static_cast<int>(kHeight - tm.tmHeight) / 2);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkMode(dc, TRANSPARENT);
+            TextOut(dc, x0, y, s.c_str(), static_cast<int>(s.size()));
+            const int xa = x0 + width(s.substr(0, static_cast<size_t>(selStart)));
+            if (selStart != selEnd) {
+                const int xb = x0 + width(s.substr(0, static_cast<size_t>(selEnd)));
+                RECT sel{xa, y, xb, y + tm.tmHeight};
+                FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
+                SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+                const std::string part = s.substr(static_cast<size_t>(selStart), static_cast<size_t>(selEnd - selStart));
+                TextOut(dc, xa, y, part.c_str(), static_cast<int>(part.size()));
+            } else {
+                RECT caret{xa, y, xa + 1, y + tm.tmHeight};
+                FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
+            }
+        });
     }
     // Pixels of the field's picture that differ from the expected one.
     int differences(int selStart, int selEnd) {
-        const uint32_t* want = expected(selStart, selEnd);
+        const std::vector<COLORREF> want = expected(selStart, selEnd);
         cairo_surface_t* shot = cadhostRenderWindow(edit);
         cairo_surface_flush(shot);
         const unsigned char* data = cairo_image_surface_get_data(shot);
@@ -122,7 +112,7 @@ protected:
             for (int px = 0; px < kWidth; ++px) {
                 const uint32_t argb = *reinterpret_cast<const uint32_t*>(data + py * stride + px * 4);
                 const uint32_t rgb = RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-                differ += rgb != want[py * kWidth + px];
+                differ += rgb != (want[static_cast<size_t>(py * kWidth + px)] & 0xFFFFFF);
             }
         }
         cairo_surface_destroy(shot);
@@ -132,7 +122,6 @@ protected:
     HWND parent = nullptr, edit = nullptr;
     HFONT font = nullptr;
     int scroll = 0;
-    std::vector<uint32_t> pixels;
 };
 
 // Kerned pairs, ligature candidates, digits and punctuation.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "pixels.h"
 #include "win/wingdi.h"
 #include "win/winuser.h"
 
@@ -12,25 +13,14 @@ namespace {
 constexpr int kWidth = 240, kHeight = 20;
 
 std::vector<COLORREF> drawn(HFONT font, const std::string& text, UINT format) {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    RECT all{0, 0, kWidth, kHeight};
-    FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
-    SetBkMode(dc, TRANSPARENT);
-    RECT r{6, 0, kWidth - 10, kHeight};
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) pixels.push_back(GetPixel(dc, x, y));
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return pixels;
+    return drawnPixels(kWidth, kHeight, [&](HDC dc) {
+        SelectObject(dc, font);
+        RECT all{0, 0, kWidth, kHeight};
+        FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+        SetBkMode(dc, TRANSPARENT);
+        RECT r{6, 0, kWidth - 10, kHeight};
+        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    });
 }
 
 TEST(DrawText, ALongLineEndingInAnEllipsisLooksAsTheWholeLineDoes) {
