@@ -120,6 +120,7 @@ void scrollToCaret(HWND e) {
 // Replaces the selection with the given characters, within the limit and (without
 // ES_AUTOHSCROLL) the width of the control. False when nothing could be put in.
 bool replaceSelection(HWND e, const std::string& insert, bool notify) {
+    if (!winstate::find(e)) return false;
     EditState& st = state(e);
     const std::string& s = windowText(e);
     int a = std::min(st.anchor, st.caret), b = std::max(st.anchor, st.caret);
