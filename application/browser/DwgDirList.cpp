@@ -1,6 +1,8 @@
 #include "browser/DwgDirList.h"
 #include <cctype>
-#include <cstring>
+#include <algorithm>
+#include <string>
+#include <vector>
 #include "browser/ComboBoxFolder.h"
 #include "browser/DockCtrls.h"
 #include "browser/DrawingFileOps.h"
@@ -27,11 +29,42 @@ BEGIN_MESSAGE_MAP(CDwgDirList, CListBox)
 END_MESSAGE_MAP()
 
 namespace {
-CString lowered(const CString& text) {
-    CString out = text;
-    for (int i = 0; i < out.GetLength(); ++i)
-        out.SetAt(i, static_cast<char>(std::tolower(static_cast<unsigned char>(out[i]))));
+std::string lowered(const CString& text) {
+    std::string out(text.GetString(), static_cast<size_t>(text.GetLength()));
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// Where names go when each in turn is put before the first row whose lower-cased text sorts
+// after its own (byte-wise): `rows` lists the names in row order, `whenAdded` gives each name the
+// row it took when it was put in (a later name put before it moves it down).
+struct RowOrder {
+    std::vector<size_t> rows;
+    std::vector<int> whenAdded;
+};
+
+RowOrder orderOf(const std::vector<CString>& names) {
+    RowOrder order;
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const CString& name : names) keys.push_back(lowered(name));
+    order.rows.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) order.rows[i] = i;
+    // Equal keys keep their order: a later name goes after the earlier ones.
+    std::stable_sort(order.rows.begin(), order.rows.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    // A name's row when added is the number of earlier names that sort before it or equal to it,
+    // counted over the final ranks in a binary indexed tree.
+    std::vector<size_t> rank(names.size());
+    for (size_t r = 0; r < order.rows.size(); ++r) rank[order.rows[r]] = r;
+    std::vector<int> tree(names.size() + 1, 0);
+    order.whenAdded.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        int before = 0;
+        for (size_t k = rank[i]; k > 0; k &= k - 1) before += tree[k];
+        order.whenAdded[i] = before;
+        for (size_t k = rank[i] + 1; k < tree.size(); k += k & (~k + 1)) ++tree[k];
+    }
+    return order;
 }
 
 // The text after the last backslash, the whole text without one.
@@ -65,17 +98,6 @@ CString CDwgDirList::itemPath(int row) {
     return joinPath(folder, text);
 }
 
-int CDwgDirList::insertSorted(const CString& name, int from) {
-    const CString key = lowered(name);
-    const int count = GetCount();
-    for (int row = from; row < count; ++row) {
-        CString text;
-        GetText(row, text);
-        if (std::strcmp(lowered(text), key) > 0) return InsertString(row, name);
-    }
-    return AddString(name);
-}
-
 void CDwgDirList::showFolder(const CString& shown) {
     CSADirRead reader;
     showPreviews = profileShowPreviews();
@@ -85,11 +107,15 @@ void CDwgDirList::showFolder(const CString& shown) {
     folder = shown;
     reader.resetFolders();
     if (!reader.scanFolders(folder, true)) return;
+    std::vector<CString> names;
     for (const CSADirRead::DirEntry& entry : reader.folderList()) {
         if (entry.m_sPath == folder) continue;
         const CString name = lastPart(entry.m_sPath);
         if (folder == name + "\\" || name.IsEmpty()) continue;
-        const int row = insertSorted(name, 0);
+        names.push_back(name);
+    }
+    for (size_t i : orderOf(names).rows) {
+        const int row = AddString(names[i]);
         if (row < 0) continue;
         SetItemData(row, 0);
         SetItemHeight(row, kFolderRowHeight);
@@ -98,16 +124,21 @@ void CDwgDirList::showFolder(const CString& shown) {
     reader.resetFiles();
     reader.scanFiles("*.dwg", true, false);
     const int folders = GetCount();
-    for (const CSADirRead::DirEntry& entry : reader.fileList()) {
-        const CString name = lastPart(entry.m_sPath);
-        const int row = insertSorted(name, folders);
+    names.clear();
+    for (const CSADirRead::DirEntry& entry : reader.fileList()) names.push_back(lastPart(entry.m_sPath));
+    const RowOrder order = orderOf(names);
+    std::vector<ThumbnailFile*> made(names.size(), nullptr);
+    for (size_t i : order.rows) {
+        const int row = AddString(names[i]);
         if (row < 0) continue;
         SetItemData(row, 1);
         SetItemHeight(row, static_cast<UINT>(drawingRowHeight));
-        auto* thumbnail = new ThumbnailFile(&folder, name);
-        thumbnail->rowIndex = row;
-        thumbnails.AddTail(thumbnail);
+        made[i] = new ThumbnailFile(&folder, names[i]);
+        made[i]->rowIndex = folders + order.whenAdded[i];
     }
+    // The entries follow the reader's order.
+    for (ThumbnailFile* thumbnail : made)
+        if (thumbnail) thumbnails.AddTail(thumbnail);
     reader.resetFiles();
     SetCurSel(-1);
     fitItemHeight(0);

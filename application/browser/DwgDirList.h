@@ -59,5 +59,4 @@ private:
     void enterFolder(const CString& path);
     bool selectionToCurrent();
     void switchPreviews(int show);
-    int insertSorted(const CString& name, int from);
 };

@@ -7,6 +7,8 @@
 #include "win/controlsupport.h"
 #include "win/dialogs.h"
 #include "win/systemclasses.h"
+#include "win/textpositions.h"
+#include "win/windowstate.h"
 
 namespace {
 
@@ -20,6 +22,12 @@ struct EditState {
     int scroll = 0;  // pixels of text scrolled out at the left
     bool modified = false;
     bool focus = false;
+    // Positions of the shown text's characters, for the font and password style they were
+    // measured with; the asterisks shown for a password.
+    TextPositions positions;
+    HFONT measuredFont = nullptr;
+    bool measuredPassword = false;
+    std::string mask;
 };
 
 std::map<HWND, EditState>& states() {
@@ -29,27 +37,66 @@ std::map<HWND, EditState>& states() {
 
 EditState& state(HWND e) { return states()[e]; }
 
-std::string text(HWND e) {
-    int n = GetWindowTextLength(e);
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    GetWindowText(e, s.data(), n + 1);
-    s.resize(static_cast<size_t>(n));
-    return s;
-}
-
 DWORD style(HWND e) { return static_cast<DWORD>(GetWindowLong(e, GWL_STYLE)); }
 
-std::string shown(HWND e, const std::string& s) {
-    return (style(e) & ES_PASSWORD) ? std::string(s.size(), '*') : s;
+// The window's own text, edited in place.
+std::string& windowText(HWND e) {
+    static std::string none;
+    winstate::Window* w = winstate::find(e);
+    return w ? w->text : none;
+}
+
+// The text shown: the window's text, or as many asterisks for a password.
+const std::string& shownText(HWND e) {
+    const std::string& text = windowText(e);
+    if (!(style(e) & ES_PASSWORD)) return text;
+    EditState& st = state(e);
+    if (st.mask.size() != text.size()) st.mask.assign(text.size(), '*');
+    return st.mask;
+}
+
+// A device context of the field with its font selected.
+struct FontDC {
+    explicit FontDC(HWND e) : window(e), dc(GetDC(e)) { controls::selectFont(e, dc); }
+    ~FontDC() { ReleaseDC(window, dc); }
+    FontDC(const FontDC&) = delete;
+    FontDC& operator=(const FontDC&) = delete;
+    HWND window;
+    HDC dc;
+};
+
+int extent(HDC dc, const char* text, size_t length) {
+    SIZE size{0, 0};
+    GetTextExtentPoint32(dc, text, static_cast<int>(length), &size);
+    return size.cx;
+}
+
+// The positions of the shown text, measured anew when the font or the password style changed.
+TextPositions& positions(HWND e, HDC dc) {
+    EditState& st = state(e);
+    const auto font = reinterpret_cast<HFONT>(SendMessage(e, WM_GETFONT, 0, 0));
+    const bool password = (style(e) & ES_PASSWORD) != 0;
+    if (font != st.measuredFont || password != st.measuredPassword) {
+        st.positions.forget();
+        st.measuredFont = font;
+        st.measuredPassword = password;
+    }
+    st.positions.ensure(dc, shownText(e));
+    return st.positions;
+}
+
+// The width of the first characters of the shown text laid out alone.
+int prefixWidth(HWND e, size_t count) {
+    FontDC f(e);
+    const std::string& s = shownText(e);
+    TextPositions& p = positions(e, f.dc);
+    if (p.usable()) return p.prefixWidth(f.dc, s, count);
+    return extent(f.dc, s.data(), std::min(count, s.size()));
 }
 
 int textWidth(HWND e, const std::string& s) {
-    HDC dc = GetDC(e);
-    controls::selectFont(e, dc);
-    SIZE size{0, 0};
-    GetTextExtentPoint32(dc, s.c_str(), static_cast<int>(s.size()), &size);
-    ReleaseDC(e, dc);
-    return size.cx;
+    FontDC f(e);
+    return extent(f.dc, s.data(), s.size());
 }
 
 void changed(HWND e) {
@@ -59,18 +106,12 @@ void changed(HWND e) {
     cadhostNotifyParent(e, EN_CHANGE);
 }
 
-// Puts the text in the control without notifying, keeping the selection in range.
-void store(HWND e, const std::string& s) {
-    DefWindowProc(e, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s.c_str()));
-}
-
 void scrollToCaret(HWND e) {
     EditState& st = state(e);
     RECT r;
     GetClientRect(e, &r);
     int visible = std::max(1, static_cast<int>(r.right) - 2 * kMargin);
-    std::string s = shown(e, text(e));
-    int x = textWidth(e, s.substr(0, static_cast<size_t>(st.caret)));
+    int x = prefixWidth(e, static_cast<size_t>(st.caret));
     if (x - st.scroll > visible) st.scroll = x - visible + visible / 3;
     if (x < st.scroll) st.scroll = std::max(0, x - visible / 3);
     if (!(style(e) & ES_AUTOHSCROLL)) st.scroll = 0;
@@ -79,16 +120,19 @@ void scrollToCaret(HWND e) {
 // Replaces the selection with the given characters, within the limit and (without
 // ES_AUTOHSCROLL) the width of the control. False when nothing could be put in.
 bool replaceSelection(HWND e, const std::string& insert, bool notify) {
+    if (!winstate::find(e)) return false;
     EditState& st = state(e);
-    std::string s = text(e);
+    const std::string& s = windowText(e);
     int a = std::min(st.anchor, st.caret), b = std::max(st.anchor, st.caret);
     size_t room = static_cast<size_t>(std::max(0, st.limit - (static_cast<int>(s.size()) - (b - a))));
     std::string put = insert.substr(0, std::min(insert.size(), room));
-    std::string next = s.substr(0, static_cast<size_t>(a)) + put + s.substr(static_cast<size_t>(b));
     if (!(style(e) & ES_AUTOHSCROLL)) {
+        // A field that does not scroll holds no more than it shows.
         RECT r;
         GetClientRect(e, &r);
-        while (!put.empty() && textWidth(e, shown(e, next)) > r.right - 2 * kMargin) {
+        std::string next = s.substr(0, static_cast<size_t>(a)) + put + s.substr(static_cast<size_t>(b));
+        const bool password = (style(e) & ES_PASSWORD) != 0;
+        while (!put.empty() && textWidth(e, password ? std::string(next.size(), '*') : next) > r.right - 2 * kMargin) {
             put.pop_back();
             next = s.substr(0, static_cast<size_t>(a)) + put + s.substr(static_cast<size_t>(b));
         }
@@ -98,14 +142,23 @@ bool replaceSelection(HWND e, const std::string& insert, bool notify) {
         if (cut && notify) cadhostNotifyParent(e, EN_MAXTEXT);
         return false;
     }
-    store(e, next);
+    {
+        // The text is edited where it is kept, and only the characters around the edit are
+        // measured again.
+        FontDC f(e);
+        TextPositions& p = positions(e, f.dc);
+        const auto from = static_cast<size_t>(a), removed = static_cast<size_t>(b - a);
+        p.removing(shownText(e), from, removed);
+        windowText(e).replace(from, removed, put);
+        if (style(e) & ES_PASSWORD) st.mask.replace(from, removed, put.size(), '*');
+        p.inserted(f.dc, shownText(e), from, removed, put.size());
+    }
     st.anchor = st.caret = a + static_cast<int>(put.size());
     scrollToCaret(e);
+    InvalidateRect(e, nullptr, TRUE);
     if (notify) {
         changed(e);
         if (cut) cadhostNotifyParent(e, EN_MAXTEXT);
-    } else {
-        InvalidateRect(e, nullptr, TRUE);
     }
     return true;
 }
@@ -164,19 +217,56 @@ void keyDown(HWND e, WPARAM key) {
     }
 }
 
-// The character position nearest to a client x.
+// The character position nearest to a client x: the prefix whose width, laid out alone, is
+// nearest, the shortest of equals.
 int hit(HWND e, int x) {
-    std::string s = shown(e, text(e));
+    FontDC f(e);
+    const std::string& s = shownText(e);
+    TextPositions& p = positions(e, f.dc);
     int target = x - kMargin + state(e).scroll;
     int best = 0, bestDistance = std::abs(target);
-    for (size_t i = 1; i <= s.size(); ++i) {
-        int d = std::abs(textWidth(e, s.substr(0, i)) - target);
+    size_t first = 1, last = s.size();
+    if (p.usable() && !s.empty()) {
+        // A prefix laid out alone ends within a character cell of where the whole text puts
+        // that boundary, so only boundaries near the nearest one can be nearer.
+        TEXTMETRIC tm;
+        GetTextMetrics(f.dc, &tm);
+        const int64_t at = int64_t{target} * 1024;
+        const size_t after = p.boundaryAtOrAfter(at), before = p.boundaryAtOrBefore(at);
+        const int64_t nearest = std::min(std::llabs(p.x(after) - at), std::llabs(p.x(before) - at));
+        const int64_t reach = nearest + int64_t{2 * tm.tmHeight + 4} * 1024;
+        first = std::max<size_t>(1, p.boundaryAtOrAfter(at - reach));
+        last = p.boundaryAtOrBefore(at + reach);
+    }
+    for (size_t i = first; i <= last; ++i) {
+        const int width = p.usable() ? p.prefixWidth(f.dc, s, i) : extent(f.dc, s.data(), i);
+        int d = std::abs(width - target);
         if (d < bestDistance) {
             best = static_cast<int>(i);
             bestDistance = d;
         }
     }
     return best;
+}
+
+// Draws characters [from, to) of a text whose first character is at x, as drawing the whole
+// text there would: with known positions only the characters near the visible width
+// [0, right) are laid out.
+void drawVisible(HDC dc, const TextPositions& p, const std::string& s, size_t from, size_t to, int x, int y, int right,
+                 int margin) {
+    if (p.usable()) {
+        const int64_t base = p.x(from);
+        size_t lo = p.boundaryAtOrBefore(base + int64_t{-x - margin} * 1024);
+        lo = lo > from + TextPositions::kContext ? lo - TextPositions::kContext : from;
+        // The piece starts at a cluster on a whole pixel, as the whole text's glyphs do.
+        while (lo > from && ((p.x(lo) - base) % 1024 != 0 || p.clusterStart(lo) != lo)) --lo;
+        const size_t hi = std::min(to, p.boundaryAtOrAfter(base + int64_t{right - x + margin} * 1024) + TextPositions::kContext);
+        if (hi > lo && (p.x(lo) - base) % 1024 == 0) {
+            TextOut(dc, x + static_cast<int>((p.x(lo) - base) / 1024), y, s.data() + lo, static_cast<int>(hi - lo));
+            return;
+        }
+    }
+    TextOut(dc, x, y, s.data() + from, static_cast<int>(to - from));
 }
 
 void paint(HWND e) {
@@ -189,32 +279,34 @@ void paint(HWND e) {
     HBRUSH back = controls::parentBrush(e, dc, plain ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     FillRect(dc, &r, back);
     EditState& st = state(e);
-    std::string s = shown(e, text(e));
+    const std::string& s = shownText(e);
+    TextPositions& p = positions(e, dc);
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     int x0 = kMargin - st.scroll;
     int y = (style(e) & ES_MULTILINE) ? kMargin : std::max(0, static_cast<int>(r.bottom - tm.tmHeight) / 2);
     DWORD align = style(e) & (ES_CENTER | ES_RIGHT);
     if (align && !(style(e) & ES_AUTOHSCROLL)) {
-        int w = textWidth(e, s);
+        int w = prefixWidth(e, s.size());
         x0 = align == ES_CENTER ? (r.right - w) / 2 : r.right - kMargin - w;
     }
     SetTextColor(dc, controls::textColor(e, dc));
     SetBkMode(dc, TRANSPARENT);
     IntersectClipRect(dc, 0, 0, r.right, r.bottom);
-    TextOut(dc, x0, y, s.c_str(), static_cast<int>(s.size()));
+    // Glyphs reach past their cells by less than two character heights.
+    const int overhang = 2 * tm.tmHeight;
+    drawVisible(dc, p, s, 0, s.size(), x0, y, r.right, overhang);
     int a = std::min(st.anchor, st.caret), b = std::max(st.anchor, st.caret);
     if (st.focus && a != b) {
-        int xa = x0 + textWidth(e, s.substr(0, static_cast<size_t>(a)));
-        int xb = x0 + textWidth(e, s.substr(0, static_cast<size_t>(b)));
+        int xa = x0 + prefixWidth(e, static_cast<size_t>(a));
+        int xb = x0 + prefixWidth(e, static_cast<size_t>(b));
         RECT sel{xa, y, xb, y + tm.tmHeight};
         FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        std::string part = s.substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
-        TextOut(dc, xa, y, part.c_str(), static_cast<int>(part.size()));
+        drawVisible(dc, p, s, static_cast<size_t>(a), static_cast<size_t>(b), xa, y, r.right, overhang);
     }
     if (st.focus && a == b) {
-        int xc = x0 + textWidth(e, s.substr(0, static_cast<size_t>(st.caret)));
+        int xc = x0 + prefixWidth(e, static_cast<size_t>(st.caret));
         RECT caret{xc, y, xc + 1, y + tm.tmHeight};
         FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
     }
@@ -238,6 +330,7 @@ LRESULT CALLBACK EditProc(HWND e, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(e, message, wParam, lParam);
         EditState& st = state(e);
+        st.positions.forget();
         st.anchor = st.caret = 0;
         st.scroll = 0;
         st.modified = false;

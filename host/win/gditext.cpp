@@ -4,11 +4,15 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <dlfcn.h>
+#include <cctype>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include "win/gdiobjects.h"
+#include "win/textpositions.h"
 #include "gi/fontcaches.h"
 #include "win/winuser.h"
 
@@ -136,11 +140,42 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
     return TRUE;
 }
 
+namespace {
+
+// A line that ends in an ellipsis shows only its beginning: when a piece of printable ASCII at
+// the start of a long text is already wider than the line, with some characters to spare, that
+// piece ellipsizes as the whole text does. Answers the length to lay out.
+int ellipsizedLength(HDC dc, const char* text, int length, int width) {
+    constexpr int kSpare = 16;
+    std::vector<int64_t> x;
+    std::vector<uint8_t> starts;
+    bool letter = false;
+    int checked = 0;
+    // The first piece guesses characters three pixels wide or more; the next ones double it.
+    for (int piece = std::max(64, width / 3 + 2 * kSpare); piece < length; piece *= 2) {
+        for (; checked < piece; ++checked) {
+            const auto ch = static_cast<unsigned char>(text[checked]);
+            if (ch < 0x20 || ch >= 0x7F) return length;
+            letter = letter || std::isalpha(ch);
+        }
+        // A letter fixes the line's direction, as the whole text's first strong character does.
+        if (!letter) continue;
+        gdi::textPositions(dc, text, static_cast<size_t>(piece), x, starts);
+        if (x[static_cast<size_t>(piece - kSpare)] > int64_t{width + 1} * PANGO_SCALE) return piece;
+    }
+    return length;
+}
+
+}  // namespace
+
 int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     Context* c = context(dc);
     if (!c || !text || !rect) return 0;
     Layout l(c);
     int n = textLength(text, length);
+    const UINT ellipsis = DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+    if ((format & ellipsis) == ellipsis && !(format & (DT_CALCRECT | DT_PATH_ELLIPSIS)))
+        n = ellipsizedLength(dc, text, n, rect->right - rect->left);
     std::string s(text, static_cast<size_t>(n));
     if (format & DT_SINGLELINE)
         std::replace_if(s.begin(), s.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
@@ -189,6 +224,35 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     return textHeight;
 }
 
+void gdi::textPositions(HDC dc, const char* text, size_t length, std::vector<int64_t>& x, std::vector<uint8_t>& starts) {
+    x.assign(length + 1, 0);
+    starts.assign(length + 1, 0);
+    starts[0] = starts[length] = 1;
+    Context* c = context(dc);
+    if (!c || !text || length == 0) return;
+    Layout l(c);
+    setText(c, l.layout, text, static_cast<int>(length), true);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(l.layout, 0);
+    const char* laidOut = pango_layout_get_text(l.layout);
+    std::vector<int> widths;
+    for (GSList* run = line ? line->runs : nullptr; run; run = run->next) {
+        auto* item = static_cast<PangoGlyphItem*>(run->data);
+        const int chars = item->item->num_chars;
+        widths.assign(static_cast<size_t>(chars), 0);
+        pango_glyph_item_get_logical_widths(item, laidOut, widths.data());
+        // One byte a character: the text is ASCII.
+        for (int k = 0; k < chars; ++k) {
+            const size_t at = static_cast<size_t>(item->item->offset + k);
+            if (at < length) x[at + 1] = widths[static_cast<size_t>(k)];
+        }
+        for (int g = 0; g < item->glyphs->num_glyphs; ++g) {
+            const size_t at = static_cast<size_t>(item->item->offset + item->glyphs->log_clusters[g]);
+            if (at < length) starts[at] = 1;
+        }
+    }
+    for (size_t i = 1; i <= length; ++i) x[i] += x[i - 1];
+}
+
 BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size) {
     Context* c = context(dc);
     if (!c || !text || !size) return FALSE;
@@ -201,13 +265,53 @@ BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size) {
     return TRUE;
 }
 
+namespace {
+
+// Pango measures a font's metrics by shaping sample text; a font's answer is kept. Its key: the
+// font description and the font options of the surface drawn on.
+struct MetricsCache {
+    std::mutex lock;
+    std::map<std::pair<std::string, unsigned long>, TEXTMETRIC> known;
+};
+
+MetricsCache& metricsCache() {
+    static MetricsCache* cache = new MetricsCache;  // used until exit
+    return *cache;
+}
+
+std::pair<std::string, unsigned long> metricsKey(Context* c, const LOGFONT& lf) {
+    std::string description = std::string(family(lf)) + "|" + std::to_string(emPixels(lf)) + "|" +
+                              std::to_string(lf.lfWeight) + "|" + (lf.lfItalic ? "i" : "");
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(c->cr), options);
+    cairo_font_options_t* own = cairo_font_options_create();
+    cairo_get_font_options(c->cr, own);
+    cairo_font_options_merge(options, own);
+    cairo_font_options_destroy(own);
+    const unsigned long hash = cairo_font_options_hash(options);
+    cairo_font_options_destroy(options);
+    return {description, hash};
+}
+
+}  // namespace
+
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
     Context* c = context(dc);
     if (!c || !tm) return FALSE;
-    Layout l(c);
     const LOGFONT& lf = font(c).font;
-    PangoContext* pc = pango_layout_get_context(l.layout);
+    const auto key = metricsKey(c, lf);
+    MetricsCache& cache = metricsCache();
+    {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        auto known = cache.known.find(key);
+        if (known != cache.known.end()) {
+            *tm = known->second;
+            return TRUE;
+        }
+    }
     PangoFontDescription* d = describe(lf);
+    Layout l(c);
+    PangoContext* pc = pango_layout_get_context(l.layout);
     PangoFontMetrics* m = pango_context_get_metrics(pc, d, nullptr);
     pango_font_description_free(d);
     std::memset(tm, 0, sizeof(*tm));
@@ -219,5 +323,7 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
     tm->tmMaxCharWidth = PANGO_PIXELS(pango_font_metrics_get_approximate_digit_width(m)) * 2;
     tm->tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
     pango_font_metrics_unref(m);
+    std::lock_guard<std::mutex> hold(cache.lock);
+    cache.known.emplace(key, *tm);
     return TRUE;
 }

@@ -13,6 +13,7 @@
 #include "module_resources.h"
 #include "browser/ComboBoxFolder.h"
 #include "browser/DwgDirList.h"
+#include "list_rows.h"
 #include "res/resource.h"
 #include "ui/dialog.h"
 #include "win/render.h"
@@ -94,15 +95,7 @@ protected:
         }
     }
     std::string current() { return std::string(tree().GetItemText(tree().GetCurrentItem())); }
-    std::vector<std::string> rows() {
-        std::vector<std::string> texts;
-        for (int row = 0; row < list.GetCount(); ++row) {
-            CString text;
-            list.GetText(row, text);
-            texts.emplace_back(text);
-        }
-        return texts;
-    }
+    std::vector<std::string> rows() { return listRows(list); }
     // The screen centre of an item's label.
     POINT itemPoint(HTREEITEM item) {
         CRect label;
