@@ -1,5 +1,7 @@
 #include "db/undolog.h"
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include "db/dwgmemfiler.h"
 #include "db/hostinternal.h"
 #include "db/object.h"
@@ -8,9 +10,13 @@ namespace {
 int g_depth = 0;
 unsigned long long g_serial = 0;
 std::string g_name;
+// The logs that opened a group for the running command: each closes it when the command ends.
+std::vector<AcDbUndoLog*> g_logsInGroup;
 
 // A handle range longer than this is not searched for a seed that can be given back.
 constexpr uint64_t kSeedScanSlack = 1024;
+// A comparison filer that grew past this is not kept for the next command.
+constexpr size_t kScratchKept = 64 * 1024;
 
 // Appends the object's state to the data; answers where it starts, or -1 when it cannot be filed.
 int64_t fileState(AcDbDwgMemoryFiler& data, const AcDbObject* obj) {
@@ -21,6 +27,27 @@ int64_t fileState(AcDbDwgMemoryFiler& data, const AcDbObject* obj) {
     if (data.filerStatus() == Acad::eOk) return at;
     data.resetFilerStatus();
     return -1;
+}
+
+// A header value as it is, or none when the variable is absent.
+std::optional<AcDbHeaderValue> headerOf(AcDbDatabase* db, const std::string& name) {
+    const auto& header = db->headerValues();
+    auto it = header.find(name);
+    return it == header.end() ? std::nullopt : std::optional<AcDbHeaderValue>(it->second);
+}
+
+void putHeader(AcDbDatabase* db, const std::string& name, const std::optional<AcDbHeaderValue>& value) {
+    if (value) db->internalHeader()[name] = *value;
+    else db->internalHeader().erase(name);
+}
+
+// Exactly the same value (points too: no tolerance).
+bool sameValue(const std::optional<AcDbHeaderValue>& a, const std::optional<AcDbHeaderValue>& b) {
+    if (!a || !b) return !a && !b;
+    const auto* p = std::get_if<AcGePoint3d>(&*a);
+    const auto* q = std::get_if<AcGePoint3d>(&*b);
+    if (p || q) return p && q && p->x == q->x && p->y == q->y && p->z == q->z;
+    return *a == *b;
 }
 
 // Reads a filed state back into an object open for write and sets its erase mark.
@@ -48,6 +75,7 @@ struct AcDbUndoLog::Record {
     // an object opened while another one was being filed, in a filer of its own. Shared, so
     // that a record moves with its data when a transaction hands it to the enclosing group.
     int64_t beforeAt = -1;
+    uint32_t beforeSize = 0;
     std::shared_ptr<AcDbDwgMemoryFiler> before;
     int64_t afterAt = -1;  // in the group's after data, filed when the group is undone
 };
@@ -59,16 +87,19 @@ struct AcDbUndoLog::Group {
     bool transaction = false;  // ended into the enclosing group, or aborted
     std::vector<Record> records;
     std::unordered_set<const AcDbStub*> recorded;
-    std::unique_ptr<std::map<std::string, AcDbHeaderValue>> headerBefore, headerAfter;
+    // The header variables the group changed, each with its value before (none: it was absent)
+    // and, once undone, after.
+    std::map<std::string, std::optional<AcDbHeaderValue>> headerBefore, headerAfter;
     AcDbHandle seedBefore, seedAfter;
     // One undo filer for all states of the group: ids written once, one buffer.
     std::shared_ptr<AcDbDwgMemoryFiler> beforeData;
     std::unique_ptr<AcDbDwgMemoryFiler> afterData;
-    bool empty() const { return records.empty() && !headerBefore; }
+    bool empty() const { return records.empty() && headerBefore.empty(); }
 };
 
 AcDbUndoLog::AcDbUndoLog(AcDbDatabase* db) : m_db(db) {}
-AcDbUndoLog::~AcDbUndoLog() = default;
+
+AcDbUndoLog::~AcDbUndoLog() { std::erase(g_logsInGroup, this); }
 
 void AcDbUndoLog::clear() {
     m_undo.clear();
@@ -83,6 +114,38 @@ void AcDbUndoLog::openGroup(unsigned long long serial, const std::string& name) 
     group->serial = serial;
     group->seedBefore = m_db->handseed();
     m_undo.push_back(std::move(group));
+    if (std::find(g_logsInGroup.begin(), g_logsInGroup.end(), this) == g_logsInGroup.end()) g_logsInGroup.push_back(this);
+}
+
+// Whether the object is now exactly as the record filed it before the group.
+bool AcDbUndoLog::unchanged(const Record& r) {
+    AcDbStub* stub = r.stub;
+    if (r.created || !stub->object || stub->writer || stub->erased != r.erasedBefore || r.beforeAt < 0) return false;
+    AcDbObject* obj = nullptr;
+    if (acdbOpenObject(obj, AcDbObjectId(stub), AcDb::kForRead, true) != Acad::eOk) return false;
+    if (!m_scratch) m_scratch = std::make_unique<AcDbDwgMemoryFiler>(AcDb::kUndoFiler, m_db);
+    m_scratch->reset();
+    const bool same = fileState(*m_scratch, obj) == 0 && m_scratch->size() == r.beforeSize &&
+                      std::memcmp(m_scratch->data(), r.before->data() + r.beforeAt, r.beforeSize) == 0;
+    obj->close();
+    return same;
+}
+
+// The group keeps only what the command changed; a command that changed nothing leaves no step,
+// and one that changed something makes the last undo final.
+void AcDbUndoLog::closeGroup(unsigned long long serial) {
+    if (m_undo.empty() || m_undo.back()->serial != serial) return;
+    Group& group = *m_undo.back();
+    std::erase_if(group.records, [&](const Record& r) { return unchanged(r); });
+    std::erase_if(group.headerBefore, [&](const auto& entry) { return sameValue(headerOf(m_db, entry.first), entry.second); });
+    if (m_scratch && m_scratch->capacity() > kScratchKept) m_scratch.reset();
+    if (group.empty()) {
+        m_undo.pop_back();
+        return;
+    }
+    m_redo.clear();
+    group.records.shrink_to_fit();
+    std::unordered_set<const AcDbStub*>().swap(group.recorded);
 }
 
 AcDbUndoLog::Group* AcDbUndoLog::target() {
@@ -93,10 +156,8 @@ AcDbUndoLog::Group* AcDbUndoLog::target() {
     return m_undo.back().get();
 }
 
-// The first change recorded in a command's group makes the last undo final.
 AcDbUndoLog::Record* AcDbUndoLog::add(Group& group, AcDbStub* stub) {
     if (!group.recorded.insert(stub).second) return nullptr;
-    if (group.empty() && !group.preview) m_redo.clear();
     Record& r = group.records.emplace_back();
     r.stub = stub;
     return &r;
@@ -114,6 +175,7 @@ void AcDbUndoLog::objectOpenedForWrite(AcDbStub* stub) {
         const int64_t at = fileState(*own, stub->object);
         Record& r = group->records[index];
         r.beforeAt = at;
+        r.beforeSize = static_cast<uint32_t>(own->size());
         r.before = std::move(own);
         return;
     }
@@ -123,6 +185,7 @@ void AcDbUndoLog::objectOpenedForWrite(AcDbStub* stub) {
     m_filing = false;
     // Filing may have opened further objects and grown the list: the record is found by index.
     group->records[index].beforeAt = at;
+    if (at >= 0) group->records[index].beforeSize = static_cast<uint32_t>(group->beforeData->size() - at);
     group->records[index].before = group->beforeData;
 }
 
@@ -142,11 +205,10 @@ void AcDbUndoLog::objectAppended(AcDbStub* stub) {
     if (Record* r = add(*group, stub)) r->created = true;
 }
 
-void AcDbUndoLog::headerWillChange() {
+void AcDbUndoLog::headerWillChange(const std::string& name) {
     Group* group = target();
-    if (!group || group->headerBefore) return;
-    if (group->empty() && !group->preview) m_redo.clear();
-    group->headerBefore = std::make_unique<std::map<std::string, AcDbHeaderValue>>(m_db->headerValues());
+    if (!group || group->headerBefore.count(name)) return;
+    group->headerBefore.emplace(name, headerOf(m_db, name));
 }
 
 // Newest record first: every object back to its first recorded state, created ones out.
@@ -182,9 +244,10 @@ void AcDbUndoLog::rollBack(Group& group, int& failures) {
         restore(m_db, obj, r.before.get(), r.beforeAt, r.erasedBefore, true, failures);
         obj->close();
     }
-    if (group.headerBefore) {
-        group.headerAfter = std::make_unique<std::map<std::string, AcDbHeaderValue>>(m_db->headerValues());
-        m_db->internalHeader() = *group.headerBefore;
+    group.headerAfter.clear();
+    for (const auto& [name, value] : group.headerBefore) {
+        group.headerAfter.emplace(name, headerOf(m_db, name));
+        putHeader(m_db, name, value);
     }
     // The handles the group used go back when nothing else has taken one since.
     const AcDbHandle seed = m_db->handseed();
@@ -211,7 +274,7 @@ void AcDbUndoLog::rollForward(Group& group, int& failures) {
         obj->close();
         if (r.created) m_db->fireObjectReAppended(obj);
     }
-    if (group.headerAfter) m_db->internalHeader() = *group.headerAfter;
+    for (const auto& [name, value] : group.headerAfter) putHeader(m_db, name, value);
     if (m_db->handseed() < group.seedAfter) m_db->internalSetHandseed(group.seedAfter);
     m_undoing = false;
 }
@@ -296,10 +359,9 @@ void AcDbUndoLog::endTransaction() {
     m_previews.pop_back();
     Group* parent = target();
     if (!parent || done->empty()) return;
-    if (parent->empty() && !parent->preview) m_redo.clear();
     for (Record& r : done->records)
         if (parent->recorded.insert(r.stub).second) parent->records.push_back(std::move(r));
-    if (done->headerBefore && !parent->headerBefore) parent->headerBefore = std::move(done->headerBefore);
+    for (auto& [name, value] : done->headerBefore) parent->headerBefore.emplace(name, std::move(value));
     if (done->seedBefore < parent->seedBefore) parent->seedBefore = done->seedBefore;
 }
 
@@ -322,7 +384,10 @@ void acdbHostBeginUndoGroup(AcDbDatabase* db, const char* name) {
 }
 
 void acdbHostEndUndoGroup() {
-    if (g_depth > 0) --g_depth;
+    if (g_depth == 0 || --g_depth > 0) return;
+    std::vector<AcDbUndoLog*> logs;
+    logs.swap(g_logsInGroup);
+    for (AcDbUndoLog* log : logs) log->closeGroup(g_serial);
 }
 
 bool acdbHostUndoGroupActive() { return g_depth > 0; }

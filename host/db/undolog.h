@@ -1,9 +1,10 @@
 #pragma once
-// Undo of a drawing, one group per command.
+// Undo of a drawing, one group per command that changed it.
 //
 // While a group is open, the first write-open of an object files its state through an undo
-// filer, an appended object is recorded as created, and the first header change keeps the
-// header. Undoing a group puts every recorded object back as it was (created objects are
+// filer, an appended object is recorded as created, and the first change of a header variable
+// keeps its value. When the command ends, objects and variables that are back as they were
+// leave the group, and a group left without changes is dropped. Undoing a group puts every recorded object back as it was (created objects are
 // taken out of the drawing again, handles included) and keeps the states it replaced, so that
 // a redo right afterwards can put them back. Only databases that have been given a group
 // record (the document databases); scratch databases of readers and wblock do not.
@@ -28,7 +29,8 @@ public:
     // Whether opening the object for write now would record its state.
     bool wouldRecord(AcDbStub* stub);
     void objectAppended(AcDbStub* stub);
-    void headerWillChange();
+    // Before the header variable (its name as the header keeps it) changes.
+    void headerWillChange(const std::string& name);
 
     // Groups that U can undo (the running command's own group is not counted).
     int undoableGroups() const;
@@ -60,6 +62,9 @@ public:
 
     // Opens the group of a new command in this database (used by acdbHostBeginUndoGroup).
     void openGroup(unsigned long long serial, const std::string& name);
+    // Closes it when the command ends (used by acdbHostEndUndoGroup): what is now as it was
+    // before is no change, and a group without changes is no step.
+    void closeGroup(unsigned long long serial);
 
 private:
     struct Record;
@@ -69,6 +74,7 @@ private:
     void rollBack(Group& group, int& failures);
     void rollForward(Group& group, int& failures);
     void dropOwnGroup();
+    bool unchanged(const Record& r);
 
     AcDbDatabase* m_db;
     std::vector<std::unique_ptr<Group>> m_undo;     // oldest first
@@ -76,6 +82,7 @@ private:
     std::vector<std::unique_ptr<Group>> m_previews; // innermost last
     bool m_undoing = false;
     bool m_filing = false;  // an object is filing its state into a group's data
+    std::unique_ptr<AcDbDwgMemoryFiler> m_scratch;  // the states that closing a group compares
 };
 
 // The command line opens a group for each command: db (the current drawing) gets it at once,

@@ -185,9 +185,61 @@ TEST_F(UndoLog, NothingIsRecordedWhileRecordingIsOff) {
     db->disableUndoRecording(false);
     asCommand(db, "ON", [&] { setStart(line, AcGePoint3d(6, 6, 0)); });
     asCommand(db, "NONE", [] {});
-    EXPECT_EQ(log().undoableGroups(), 2) << "a command that changes nothing is a step too";
-    EXPECT_EQ(log().undo(2), (std::vector<std::string>{"NONE", "ON"}));
+    EXPECT_EQ(log().undoableGroups(), 1) << "a command that changes nothing is no step";
+    EXPECT_EQ(log().undo(2), (std::vector<std::string>{"ON"}));
     EXPECT_TRUE(startOf(line) == AcGePoint3d(5, 5, 0));
+}
+
+// Objects opened for write and left as they were, objects changed and changed back, header
+// variables set to the value they had: no change, no step. The redo of the last undo stays.
+TEST_F(UndoLog, ACommandThatLeavesTheDrawingAsItWasIsNoStep) {
+    const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    asCommand(db, "FIRST", [&] { setStart(line, AcGePoint3d(1, 1, 0)); });
+    asCommand(db, "SECOND", [&] { setStart(line, AcGePoint3d(2, 2, 0)); });
+    const std::string second = drawingText(db);
+    log().undo(1);
+    const std::string first = drawingText(db);
+    asCommand(db, "OPENED", [&] {
+        AcDbObject* obj = nullptr;
+        ASSERT_EQ(acdbOpenObject(obj, line, AcDb::kForWrite), Acad::eOk);
+        obj->close();
+        ASSERT_EQ(acdbOpenObject(obj, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        obj->close();
+    });
+    asCommand(db, "SAME", [&] { setStart(line, AcGePoint3d(1, 1, 0)); });
+    asCommand(db, "BACK", [&] {
+        setStart(line, AcGePoint3d(9, 9, 0));
+        setStart(line, AcGePoint3d(1, 1, 0));
+        erase(line);
+        AcDbObject* obj = nullptr;
+        ASSERT_EQ(acdbOpenObject(obj, line, AcDb::kForWrite, true), Acad::eOk);
+        obj->erase(false);
+        obj->close();
+        db->setHeaderValue("TEXTSIZE", 9.0);
+        db->setHeaderValue("TEXTSIZE", 2.5);
+        db->setHeaderValue("NEWVAR", 1);
+        acdbHostBeginUndoGroup(db, "INNER");
+        db->internalHeader().erase("NEWVAR");
+        acdbHostEndUndoGroup();
+    });
+    EXPECT_EQ(firstDifference(drawingText(db), first), "");
+    EXPECT_EQ(log().undoableGroups(), 1);
+    ASSERT_TRUE(log().canRedo()) << "commands that changed nothing leave the redo";
+    EXPECT_EQ(log().redo(), std::vector<std::string>{"SECOND"});
+    EXPECT_EQ(firstDifference(drawingText(db), second), "");
+    EXPECT_EQ(log().undo(5), (std::vector<std::string>{"SECOND", "FIRST"}));
+    EXPECT_TRUE(startOf(line) == AcGePoint3d(0, 0, 0));
+
+    // A header variable changed and one put back: only the change is kept, and undone.
+    log().redo();
+    asCommand(db, "VARS", [&] {
+        db->setHeaderValue("TEXTSIZE", 4.0);
+        db->setHeaderValue("ATTREQ", 0);
+        db->setHeaderValue("ATTREQ", 1);
+    });
+    EXPECT_FALSE(log().canRedo()) << "a command that changed something ends the redo";
+    EXPECT_EQ(log().undo(1), std::vector<std::string>{"VARS"});
+    EXPECT_EQ(firstDifference(drawingText(db), second), "");
 }
 
 TEST_F(UndoLog, NestedGroupsAreOneStep) {
