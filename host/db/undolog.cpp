@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include "db/dwgmemfiler.h"
+#include "db/entrylist.h"
 #include "db/hostinternal.h"
 #include "db/object.h"
 
@@ -18,15 +21,26 @@ constexpr uint64_t kSeedScanSlack = 1024;
 // A comparison filer that grew past this is not kept for the next command.
 constexpr size_t kScratchKept = 64 * 1024;
 
-// Appends the object's state to the data; answers where it starts, or -1 when it cannot be filed.
-int64_t fileState(AcDbDwgMemoryFiler& data, const AcDbObject* obj) {
+// Appends the object's state to the data, with apart a container's state without its entries;
+// answers where it starts, or -1 when it cannot be filed.
+int64_t fileState(AcDbDwgMemoryFiler& data, AcDbObject* obj, bool apart) {
+    AcDbEntryList entries;
+    if (apart) obj->internalSwapEntries(entries);
     data.resetFilerStatus();
     data.seek(0, 2);
     const int64_t at = data.tell();
     obj->dwgOutFields(&data);
+    if (apart) obj->internalSwapEntries(entries);
     if (data.filerStatus() == Acad::eOk) return at;
     data.resetFilerStatus();
     return -1;
+}
+
+bool isContainer(AcDbObject* obj) {
+    AcDbEntryList entries;
+    if (!obj->internalSwapEntries(entries)) return false;
+    obj->internalSwapEntries(entries);
+    return true;
 }
 
 // A header value as it is, or none when the variable is absent.
@@ -50,12 +64,30 @@ bool sameValue(const std::optional<AcDbHeaderValue>& a, const std::optional<AcDb
     return *a == *b;
 }
 
+// What a state filed for undo is and how it is read back.
+struct Filed {
+    AcDbDwgMemoryFiler* data = nullptr;
+    int64_t at = -1;
+    // A container's state without its entries: they keep theirs, taken back (undo) or made
+    // again through the edits.
+    const std::vector<AcDbEntryEdit>* edits = nullptr;
+    bool undo = false;
+};
+
 // Reads a filed state back into an object open for write and sets its erase mark.
-void restore(AcDbDatabase* db, AcDbObject* obj, AcDbDwgMemoryFiler* data, int64_t at, bool erased,
-             bool notifyErase, int& failures) {
-    if (data && at >= 0) {
-        data->resetFilerStatus();
-        if (data->seek(at, 0) != Acad::eOk || obj->dwgInFields(data) != Acad::eOk) ++failures;
+void restore(AcDbDatabase* db, AcDbObject* obj, const Filed& filed, bool erased, bool notifyErase, int& failures) {
+    AcDbEntryList entries;
+    if (filed.edits) obj->internalSwapEntries(entries);
+    if (filed.data && filed.at >= 0) {
+        filed.data->resetFilerStatus();
+        if (filed.data->seek(filed.at, 0) != Acad::eOk || obj->dwgInFields(filed.data) != Acad::eOk) ++failures;
+    }
+    if (filed.edits) {
+        if (filed.undo)
+            for (auto it = filed.edits->rbegin(); it != filed.edits->rend(); ++it) acdbHostApplyEntryEdit(entries, *it, true);
+        else
+            for (const AcDbEntryEdit& edit : *filed.edits) acdbHostApplyEntryEdit(entries, edit, false);
+        obj->internalSwapEntries(entries);
     }
     AcDbStub* stub = obj->objectId().stub();
     if (stub->erased != erased) {
@@ -78,6 +110,15 @@ struct AcDbUndoLog::Record {
     uint32_t beforeSize = 0;
     std::shared_ptr<AcDbDwgMemoryFiler> before;
     int64_t afterAt = -1;  // in the group's after data, filed when the group is undone
+    // A container's states leave its entries out; what the group did to them is in edits.
+    bool apart = false;
+    bool undone = false;  // the last undo put it back (a redo makes the edits again)
+    std::vector<AcDbEntryEdit> edits;
+
+    Filed beforeState() const { return {before.get(), beforeAt, apart ? &edits : nullptr, true}; }
+    Filed afterState(AcDbDwgMemoryFiler* data) const {
+        return {data, afterAt, apart && undone ? &edits : nullptr, false};
+    }
 };
 
 struct AcDbUndoLog::Group {
@@ -86,7 +127,7 @@ struct AcDbUndoLog::Group {
     bool preview = false;      // never redone: a drag preview or a transaction
     bool transaction = false;  // ended into the enclosing group, or aborted
     std::vector<Record> records;
-    std::unordered_set<const AcDbStub*> recorded;
+    std::unordered_map<const AcDbStub*, size_t> recorded;  // index in records, while the group is open
     // The header variables the group changed, each with its value before (none: it was absent)
     // and, once undone, after.
     std::map<std::string, std::optional<AcDbHeaderValue>> headerBefore, headerAfter;
@@ -120,12 +161,14 @@ void AcDbUndoLog::openGroup(unsigned long long serial, const std::string& name) 
 // Whether the object is now exactly as the record filed it before the group.
 bool AcDbUndoLog::unchanged(const Record& r) {
     AcDbStub* stub = r.stub;
-    if (r.created || !stub->object || stub->writer || stub->erased != r.erasedBefore || r.beforeAt < 0) return false;
+    if (r.created || !stub->object || stub->writer || stub->erased != r.erasedBefore || r.beforeAt < 0 ||
+        !r.edits.empty())
+        return false;
     AcDbObject* obj = nullptr;
     if (acdbOpenObject(obj, AcDbObjectId(stub), AcDb::kForRead, true) != Acad::eOk) return false;
     if (!m_scratch) m_scratch = std::make_unique<AcDbDwgMemoryFiler>(AcDb::kUndoFiler, m_db);
     m_scratch->reset();
-    const bool same = fileState(*m_scratch, obj) == 0 && m_scratch->size() == r.beforeSize &&
+    const bool same = fileState(*m_scratch, obj, r.apart) == 0 && m_scratch->size() == r.beforeSize &&
                       std::memcmp(m_scratch->data(), r.before->data() + r.beforeAt, r.beforeSize) == 0;
     obj->close();
     return same;
@@ -145,7 +188,7 @@ void AcDbUndoLog::closeGroup(unsigned long long serial) {
     }
     m_redo.clear();
     group.records.shrink_to_fit();
-    std::unordered_set<const AcDbStub*>().swap(group.recorded);
+    decltype(group.recorded)().swap(group.recorded);
 }
 
 AcDbUndoLog::Group* AcDbUndoLog::target() {
@@ -157,7 +200,7 @@ AcDbUndoLog::Group* AcDbUndoLog::target() {
 }
 
 AcDbUndoLog::Record* AcDbUndoLog::add(Group& group, AcDbStub* stub) {
-    if (!group.recorded.insert(stub).second) return nullptr;
+    if (!group.recorded.emplace(stub, group.records.size()).second) return nullptr;
     Record& r = group.records.emplace_back();
     r.stub = stub;
     return &r;
@@ -168,11 +211,13 @@ void AcDbUndoLog::objectOpenedForWrite(AcDbStub* stub) {
     if (!group || !stub->object || stub->unappended) return;
     if (!add(*group, stub)) return;
     const size_t index = group->records.size() - 1;
+    const bool apart = isContainer(stub->object);
     group->records[index].erasedBefore = stub->erased;
+    group->records[index].apart = apart;
     if (m_filing) {
         // Opened while another object files itself: its bytes cannot go between those.
         auto own = std::make_shared<AcDbDwgMemoryFiler>(AcDb::kUndoFiler, m_db);
-        const int64_t at = fileState(*own, stub->object);
+        const int64_t at = fileState(*own, stub->object, apart);
         Record& r = group->records[index];
         r.beforeAt = at;
         r.beforeSize = static_cast<uint32_t>(own->size());
@@ -181,12 +226,26 @@ void AcDbUndoLog::objectOpenedForWrite(AcDbStub* stub) {
     }
     if (!group->beforeData) group->beforeData = std::make_shared<AcDbDwgMemoryFiler>(AcDb::kUndoFiler, m_db);
     m_filing = true;
-    const int64_t at = fileState(*group->beforeData, stub->object);
+    const int64_t at = fileState(*group->beforeData, stub->object, apart);
     m_filing = false;
     // Filing may have opened further objects and grown the list: the record is found by index.
     group->records[index].beforeAt = at;
     if (at >= 0) group->records[index].beforeSize = static_cast<uint32_t>(group->beforeData->size() - at);
     group->records[index].before = group->beforeData;
+}
+
+// The innermost open group that holds the container's state apart from its entries.
+std::vector<AcDbEntryEdit>* AcDbUndoLog::entryEdits(AcDbStub* container) {
+    if (m_undoing) return nullptr;
+    auto recordIn = [container](Group& group) -> Record* {
+        auto it = group.recorded.find(container);
+        return it == group.recorded.end() ? nullptr : &group.records[it->second];
+    };
+    Record* r = nullptr;
+    for (auto it = m_previews.rbegin(); !r && it != m_previews.rend(); ++it) r = recordIn(**it);
+    if (!r && g_depth > 0 && m_db->undoRecording() && !m_undo.empty() && m_undo.back()->serial == g_serial)
+        r = recordIn(*m_undo.back());
+    return r && r->apart ? &r->edits : nullptr;
 }
 
 bool AcDbUndoLog::wouldRecord(AcDbStub* stub) {
@@ -226,22 +285,23 @@ void AcDbUndoLog::rollBack(Group& group, int& failures) {
         const Acad::ErrorStatus es = acdbOpenObject(obj, AcDbObjectId(r.stub), AcDb::kForWrite, true);
         if (es == Acad::eWasOpenForWrite && group.transaction && !r.created && r.stub->object) {
             // Held open for write by an enclosing transaction: put back in place, still open.
-            restore(m_db, r.stub->object, r.before.get(), r.beforeAt, r.erasedBefore, true, failures);
+            restore(m_db, r.stub->object, r.beforeState(), r.erasedBefore, true, failures);
             continue;
         }
+        r.undone = es == Acad::eOk;
         if (es != Acad::eOk) {
             ++failures;
             continue;
         }
         r.erasedAfter = r.stub->erased;
-        if (group.afterData && !group.preview) r.afterAt = fileState(*group.afterData, obj);
+        if (group.afterData && !group.preview) r.afterAt = fileState(*group.afterData, obj, r.apart);
         if (r.created) {
             obj->close();
             m_db->internalUnappend(r.stub);
             m_db->fireObjectUnAppended(obj);
             continue;
         }
-        restore(m_db, obj, r.before.get(), r.beforeAt, r.erasedBefore, true, failures);
+        restore(m_db, obj, r.beforeState(), r.erasedBefore, true, failures);
         obj->close();
     }
     group.headerAfter.clear();
@@ -270,7 +330,7 @@ void AcDbUndoLog::rollForward(Group& group, int& failures) {
             ++failures;
             continue;
         }
-        restore(m_db, obj, group.afterData.get(), r.afterAt, r.erasedAfter, !r.created, failures);
+        restore(m_db, obj, r.afterState(group.afterData.get()), r.erasedAfter, !r.created, failures);
         obj->close();
         if (r.created) m_db->fireObjectReAppended(obj);
     }
@@ -288,6 +348,35 @@ void AcDbUndoLog::dropOwnGroup() {
         int ignored = 0;
         rollBack(*own, ignored);
     }
+}
+
+size_t AcDbUndoLog::bytes() const {
+    size_t n = 0;
+    auto headerBytes = [](const auto& header) {
+        size_t b = 0;
+        for (const auto& [name, value] : header) b += sizeof(name) + name.capacity() + sizeof(value);
+        return b;
+    };
+    std::unordered_set<const AcDbDwgMemoryFiler*> filers;
+    auto filerBytes = [&filers](const AcDbDwgMemoryFiler* f) {
+        return f && filers.insert(f).second ? sizeof(AcDbDwgMemoryFiler) + f->capacity() : 0;
+    };
+    for (const auto* list : {&m_undo, &m_redo, &m_previews})
+        for (const std::unique_ptr<Group>& g : *list) {
+            n += sizeof(Group) + g->name.capacity() + g->records.capacity() * sizeof(Record);
+            n += g->recorded.size() * (sizeof(void*) * 3) + headerBytes(g->headerBefore) + headerBytes(g->headerAfter);
+            n += filerBytes(g->beforeData.get()) + filerBytes(g->afterData.get());
+            for (const Record& r : g->records) {
+                n += filerBytes(r.before.get());
+                n += r.edits.capacity() * sizeof(AcDbEntryEdit);
+                for (const AcDbEntryEdit& e : r.edits) {
+                    n += e.key.capacity();
+                    if (e.before) n += e.before->capacity() * sizeof(AcDbObjectId);
+                    if (e.after) n += e.after->capacity() * sizeof(AcDbObjectId);
+                }
+            }
+        }
+    return n;
 }
 
 int AcDbUndoLog::undoableGroups() const {
@@ -359,8 +448,16 @@ void AcDbUndoLog::endTransaction() {
     m_previews.pop_back();
     Group* parent = target();
     if (!parent || done->empty()) return;
-    for (Record& r : done->records)
-        if (parent->recorded.insert(r.stub).second) parent->records.push_back(std::move(r));
+    for (Record& r : done->records) {
+        auto [it, fresh] = parent->recorded.emplace(r.stub, parent->records.size());
+        if (fresh) {
+            parent->records.push_back(std::move(r));
+            continue;
+        }
+        // The enclosing group keeps its older state; a container's edits follow its own.
+        Record& older = parent->records[it->second];
+        if (older.apart) older.edits.insert(older.edits.end(), r.edits.begin(), r.edits.end());
+    }
     for (auto& [name, value] : done->headerBefore) parent->headerBefore.emplace(name, std::move(value));
     if (done->seedBefore < parent->seedBefore) parent->seedBefore = done->seedBefore;
 }

@@ -3,19 +3,22 @@
 //
 // While a group is open, the first write-open of an object files its state through an undo
 // filer, an appended object is recorded as created, and the first change of a header variable
-// keeps its value. When the command ends, objects and variables that are back as they were
-// leave the group, and a group left without changes is dropped. Undoing a group puts every recorded object back as it was (created objects are
-// taken out of the drawing again, handles included) and keeps the states it replaced, so that
-// a redo right afterwards can put them back. Only databases that have been given a group
+// keeps its value. A container whose entries grow with the drawing (a block's entities, a
+// table's records) is filed without them, and what the group adds to or takes from them is
+// recorded instead, so that a group costs what the command changed. When the command ends,
+// objects and variables that are back as they were leave the group, and a group left without
+// changes is dropped. Undoing a group puts every recorded object back as it was (created objects
+// are taken out of the drawing again, handles included) and keeps the states it replaced, so
+// that a redo right afterwards can put them back. Only databases that have been given a group
 // record (the document databases); scratch databases of readers and wblock do not.
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 #include "db/database.h"
 
 class AcDbDwgMemoryFiler;
+struct AcDbEntryEdit;
 
 class CADHOST_API AcDbUndoLog {
 public:
@@ -31,10 +34,15 @@ public:
     void objectAppended(AcDbStub* stub);
     // Before the header variable (its name as the header keeps it) changes.
     void headerWillChange(const std::string& name);
+    // Where the edits of a container's entries go now (db/entrylist.h): the record of the
+    // innermost open group that holds the container, or null when none records them.
+    std::vector<AcDbEntryEdit>* entryEdits(AcDbStub* container);
 
     // Groups that U can undo (the running command's own group is not counted).
     int undoableGroups() const;
     bool canRedo() const { return !m_redo.empty(); }
+    // About how many bytes the groups hold (undo and redo).
+    size_t bytes() const;
     // Undoes up to count groups, newest first; answers their names. Objects that cannot be
     // opened now are left as they are and counted in failures.
     std::vector<std::string> undo(int count, int* failures = nullptr);

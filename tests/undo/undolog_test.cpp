@@ -242,6 +242,85 @@ TEST_F(UndoLog, ACommandThatLeavesTheDrawingAsItWasIsNoStep) {
     EXPECT_EQ(firstDifference(drawingText(db), second), "");
 }
 
+// A step keeps what its command added to a block or a table, not the whole list: one more line
+// and block cost the same in a small drawing as in a big one, and undoing them leaves what was
+// added outside any command.
+TEST_F(UndoLog, AStepCostsWhatTheCommandAddedNotTheSizeOfTheBlock) {
+    auto lines = [&](int n) {
+        for (int i = 0; i < n; ++i) append(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+    };
+    auto stepBytes = [&](const char* name) {
+        const size_t before = log().bytes();
+        asCommand(db, name, [&] {
+            append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+            addBlock(name);
+        });
+        return log().bytes() - before;
+    };
+    lines(10);
+    const size_t small = stepBytes("SMALL");
+    lines(5000);
+    for (int i = 0; i < 200; ++i) addBlock(("B" + std::to_string(i)).c_str());
+    const size_t big = stepBytes("BIG");
+    EXPECT_LE(big, small + 64) << "small drawing: " << small << " bytes, big drawing: " << big;
+    EXPECT_LT(big, 4096u);
+    EXPECT_EQ(log().undo(2), (std::vector<std::string>{"BIG", "SMALL"}));
+    EXPECT_FALSE(hasBlock("SMALL"));
+    EXPECT_TRUE(hasBlock("B199"));
+}
+
+// Entries taken out, a list put in another order, a record renamed while its table is held, and
+// entries added in transactions that end into the command or are aborted: U and REDO land on
+// the drawing before and after, every time.
+TEST_F(UndoLog, EntryEditsOfBlocksAndTablesAreUndoneAndRedone) {
+    std::vector<AcDbObjectId> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back(append(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 2, 0))));
+    const AcDbObjectId blockId = addBlock("OLD");
+    const std::string before = drawingText(db);
+    AcDbObjectId kept, aborted;
+    asCommand(db, "EDIT", [&] {
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        space->internalRemoveId(ids[2]);
+        std::vector<AcDbObjectId> reversed(space->entityIds().rbegin(), space->entityIds().rend());
+        space->internalSetIds(reversed);
+        space->close();
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        AcDbBlockTableRecord* block = nullptr;
+        ASSERT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(block->setName("NEW"), Acad::eOk);
+        block->close();
+        table->close();
+        log().beginTransaction();
+        kept = append(new AcDbCircle(AcGePoint3d(), AcGeVector3d::kZAxis, 1));
+        addBlock("INNER");
+        log().endTransaction();
+        log().beginTransaction();
+        aborted = append(new AcDbCircle(AcGePoint3d(), AcGeVector3d::kZAxis, 2));
+        addBlock("ABORTED");
+        EXPECT_EQ(log().abortTransaction(), 0);
+    });
+    EXPECT_TRUE(aborted.isErased());
+    EXPECT_FALSE(hasBlock("ABORTED"));
+    const std::string after = drawingText(db);
+    ASSERT_NE(before, after);
+    EXPECT_TRUE(hasBlock("NEW") && hasBlock("INNER") && !hasBlock("OLD"));
+    for (int round = 0; round < 2; ++round) {
+        log().undo(1);
+        EXPECT_EQ(firstDifference(drawingText(db), before), "") << "round " << round;
+        EXPECT_TRUE(hasBlock("OLD") && !hasBlock("NEW") && !hasBlock("INNER"));
+        log().redo();
+        EXPECT_EQ(firstDifference(drawingText(db), after), "") << "round " << round;
+        EXPECT_TRUE(hasBlock("NEW") && hasBlock("INNER") && !hasBlock("OLD"));
+    }
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(space->entityIds().size(), 6u) << "five lines and the circle kept";
+    EXPECT_EQ(space->entityIds().back(), kept);
+    space->close();
+}
+
 TEST_F(UndoLog, NestedGroupsAreOneStep) {
     const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
     acdbHostBeginUndoGroup(db, "OUTER");
