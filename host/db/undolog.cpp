@@ -68,8 +68,9 @@ bool sameValue(const std::optional<AcDbHeaderValue>& a, const std::optional<AcDb
 struct Filed {
     AcDbDwgMemoryFiler* data = nullptr;
     int64_t at = -1;
-    // A container's state without its entries: they keep theirs, taken back (undo) or made
-    // again through the edits.
+    // A container's state without its entries: they stay as they are, but for the edits taken
+    // back (undo) or made again.
+    bool apart = false;
     const std::vector<AcDbEntryEdit>* edits = nullptr;
     bool undo = false;
 };
@@ -77,18 +78,18 @@ struct Filed {
 // Reads a filed state back into an object open for write and sets its erase mark.
 void restore(AcDbDatabase* db, AcDbObject* obj, const Filed& filed, bool erased, bool notifyErase, int& failures) {
     AcDbEntryList entries;
-    if (filed.edits) obj->internalSwapEntries(entries);
+    if (filed.apart) obj->internalSwapEntries(entries);
     if (filed.data && filed.at >= 0) {
         filed.data->resetFilerStatus();
         if (filed.data->seek(filed.at, 0) != Acad::eOk || obj->dwgInFields(filed.data) != Acad::eOk) ++failures;
     }
-    if (filed.edits) {
+    if (filed.apart && filed.edits) {
         if (filed.undo)
             for (auto it = filed.edits->rbegin(); it != filed.edits->rend(); ++it) acdbHostApplyEntryEdit(entries, *it, true);
         else
             for (const AcDbEntryEdit& edit : *filed.edits) acdbHostApplyEntryEdit(entries, edit, false);
-        obj->internalSwapEntries(entries);
     }
+    if (filed.apart) obj->internalSwapEntries(entries);
     AcDbStub* stub = obj->objectId().stub();
     if (stub->erased != erased) {
         stub->erased = erased;
@@ -100,25 +101,23 @@ void restore(AcDbDatabase* db, AcDbObject* obj, const Filed& filed, bool erased,
 
 struct AcDbUndoLog::Record {
     AcDbStub* stub = nullptr;
-    bool created = false;
-    bool erasedBefore = false;
-    bool erasedAfter = false;
     // The state at the first write-open (not for created objects), in the group's data or, for
     // an object opened while another one was being filed, in a filer of its own. Shared, so
     // that a record moves with its data when a transaction hands it to the enclosing group.
     int64_t beforeAt = -1;
-    uint32_t beforeSize = 0;
     std::shared_ptr<AcDbDwgMemoryFiler> before;
     int64_t afterAt = -1;  // in the group's after data, filed when the group is undone
     // A container's states leave its entries out; what the group did to them is in edits.
+    std::unique_ptr<std::vector<AcDbEntryEdit>> edits;
+    uint32_t beforeSize = 0;
+    bool created = false;
+    bool erasedBefore = false;
+    bool erasedAfter = false;
     bool apart = false;
     bool undone = false;  // the last undo put it back (a redo makes the edits again)
-    std::vector<AcDbEntryEdit> edits;
 
-    Filed beforeState() const { return {before.get(), beforeAt, apart ? &edits : nullptr, true}; }
-    Filed afterState(AcDbDwgMemoryFiler* data) const {
-        return {data, afterAt, apart && undone ? &edits : nullptr, false};
-    }
+    Filed beforeState() const { return {before.get(), beforeAt, apart, edits.get(), true}; }
+    Filed afterState(AcDbDwgMemoryFiler* data) const { return {data, afterAt, apart, undone ? edits.get() : nullptr, false}; }
 };
 
 struct AcDbUndoLog::Group {
@@ -162,7 +161,7 @@ void AcDbUndoLog::openGroup(unsigned long long serial, const std::string& name) 
 bool AcDbUndoLog::unchanged(const Record& r) {
     AcDbStub* stub = r.stub;
     if (r.created || !stub->object || stub->writer || stub->erased != r.erasedBefore || r.beforeAt < 0 ||
-        !r.edits.empty())
+        (r.edits && !r.edits->empty()))
         return false;
     AcDbObject* obj = nullptr;
     if (acdbOpenObject(obj, AcDbObjectId(stub), AcDb::kForRead, true) != Acad::eOk) return false;
@@ -188,6 +187,7 @@ void AcDbUndoLog::closeGroup(unsigned long long serial) {
     }
     m_redo.clear();
     group.records.shrink_to_fit();
+    if (group.beforeData) group.beforeData->shrinkToFit();
     decltype(group.recorded)().swap(group.recorded);
 }
 
@@ -245,7 +245,9 @@ std::vector<AcDbEntryEdit>* AcDbUndoLog::entryEdits(AcDbStub* container) {
     for (auto it = m_previews.rbegin(); !r && it != m_previews.rend(); ++it) r = recordIn(**it);
     if (!r && g_depth > 0 && m_db->undoRecording() && !m_undo.empty() && m_undo.back()->serial == g_serial)
         r = recordIn(*m_undo.back());
-    return r && r->apart ? &r->edits : nullptr;
+    if (!r || !r->apart) return nullptr;
+    if (!r->edits) r->edits = std::make_unique<std::vector<AcDbEntryEdit>>();
+    return r->edits.get();
 }
 
 bool AcDbUndoLog::wouldRecord(AcDbStub* stub) {
@@ -289,6 +291,7 @@ void AcDbUndoLog::rollBack(Group& group, int& failures) {
             continue;
         }
         r.undone = es == Acad::eOk;
+        r.afterAt = -1;
         if (es != Acad::eOk) {
             ++failures;
             continue;
@@ -324,6 +327,7 @@ void AcDbUndoLog::rollBack(Group& group, int& failures) {
 void AcDbUndoLog::rollForward(Group& group, int& failures) {
     m_undoing = true;
     for (Record& r : group.records) {
+        if (!r.undone) continue;  // the undo could not open it: it is still as the redo would leave it
         if (r.created) m_db->internalReappend(r.stub);
         AcDbObject* obj = nullptr;
         if (acdbOpenObject(obj, AcDbObjectId(r.stub), AcDb::kForWrite, true) != Acad::eOk) {
@@ -368,8 +372,9 @@ size_t AcDbUndoLog::bytes() const {
             n += filerBytes(g->beforeData.get()) + filerBytes(g->afterData.get());
             for (const Record& r : g->records) {
                 n += filerBytes(r.before.get());
-                n += r.edits.capacity() * sizeof(AcDbEntryEdit);
-                for (const AcDbEntryEdit& e : r.edits) {
+                if (!r.edits) continue;
+                n += sizeof(*r.edits) + r.edits->capacity() * sizeof(AcDbEntryEdit);
+                for (const AcDbEntryEdit& e : *r.edits) {
                     n += e.key.capacity();
                     if (e.before) n += e.before->capacity() * sizeof(AcDbObjectId);
                     if (e.after) n += e.after->capacity() * sizeof(AcDbObjectId);
@@ -456,7 +461,9 @@ void AcDbUndoLog::endTransaction() {
         }
         // The enclosing group keeps its older state; a container's edits follow its own.
         Record& older = parent->records[it->second];
-        if (older.apart) older.edits.insert(older.edits.end(), r.edits.begin(), r.edits.end());
+        if (!older.apart || !r.edits) continue;
+        if (!older.edits) older.edits = std::move(r.edits);
+        else older.edits->insert(older.edits->end(), r.edits->begin(), r.edits->end());
     }
     for (auto& [name, value] : done->headerBefore) parent->headerBefore.emplace(name, std::move(value));
     if (done->seedBefore < parent->seedBefore) parent->seedBefore = done->seedBefore;

@@ -403,6 +403,18 @@ TEST_F(UndoLog, ObjectsKnowWhenTheyAreUndoneAndOpenOnesAreCounted) {
     EXPECT_FALSE(obj->isUndoing());
     obj->removeReactor(&watch);
     obj->close();
+
+    // A redo leaves what the undo could not open as it is: erased stays erased.
+    log().redo();
+    EXPECT_TRUE(startOf(b) == AcGePoint3d(2, 2, 0));
+    asCommand(db, "GONE", [&] { erase(a); });
+    ASSERT_EQ(acdbOpenObject(held, a, AcDb::kForRead, true), Acad::eOk);
+    log().undo(1, &failures);
+    held->close();
+    EXPECT_EQ(failures, 1);
+    log().redo(&failures);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(a.isErased()) << "the redo brought back an erased line it never took";
 }
 
 TEST_F(UndoLog, ReadingADrawingForgetsTheRecords) {
