@@ -157,12 +157,14 @@ void AcDbUndoLog::openGroup(unsigned long long serial, const std::string& name) 
     if (std::find(g_logsInGroup.begin(), g_logsInGroup.end(), this) == g_logsInGroup.end()) g_logsInGroup.push_back(this);
 }
 
-// Whether the object is now exactly as the record filed it before the group.
-bool AcDbUndoLog::unchanged(const Record& r) {
+// Whether the object is still as the record filed it before the group: cheap signs first, then
+// its filed state compared.
+bool AcDbUndoLog::unchanged(const Record& r, bool compareState) {
     AcDbStub* stub = r.stub;
     if (r.created || !stub->object || stub->writer || stub->erased != r.erasedBefore || r.beforeAt < 0 ||
         (r.edits && !r.edits->empty()))
         return false;
+    if (!compareState) return true;
     AcDbObject* obj = nullptr;
     if (acdbOpenObject(obj, AcDbObjectId(stub), AcDb::kForRead, true) != Acad::eOk) return false;
     if (!m_scratch) m_scratch = std::make_unique<AcDbDwgMemoryFiler>(AcDb::kUndoFiler, m_db);
@@ -173,15 +175,17 @@ bool AcDbUndoLog::unchanged(const Record& r) {
     return same;
 }
 
-// The group keeps only what the command changed; a command that changed nothing leaves no step,
-// and one that changed something makes the last undo final.
+// A command that changed nothing leaves no step; one that changed something makes the last undo
+// final. Objects are compared only until one differs: a step may keep some that did not change.
 void AcDbUndoLog::closeGroup(unsigned long long serial) {
     if (m_undo.empty() || m_undo.back()->serial != serial) return;
     Group& group = *m_undo.back();
-    std::erase_if(group.records, [&](const Record& r) { return unchanged(r); });
     std::erase_if(group.headerBefore, [&](const auto& entry) { return sameValue(headerOf(m_db, entry.first), entry.second); });
+    const auto changed = [this](const Record& r) { return !unchanged(r, false); };
+    const bool kept = !group.headerBefore.empty() || std::any_of(group.records.begin(), group.records.end(), changed) ||
+                      !std::all_of(group.records.begin(), group.records.end(), [this](const Record& r) { return unchanged(r, true); });
     if (m_scratch && m_scratch->capacity() > kScratchKept) m_scratch.reset();
-    if (group.empty()) {
+    if (!kept) {
         m_undo.pop_back();
         return;
     }

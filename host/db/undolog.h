@@ -6,8 +6,8 @@
 // keeps its value. A container whose entries grow with the drawing (a block's entities, a
 // table's records) is filed without them, and what the group adds to or takes from them is
 // recorded instead, so that a group costs what the command changed. When the command ends,
-// objects and variables that are back as they were leave the group, and a group left without
-// changes is dropped. Undoing a group puts every recorded object back as it was (created objects
+// variables that are back as they were leave the group, and a group in which nothing changed
+// (every object back as it was) is dropped. Undoing a group puts every recorded object back as it was (created objects
 // are taken out of the drawing again, handles included) and keeps the states it replaced, so
 // that a redo right afterwards can put them back. Only databases that have been given a group
 // record (the document databases); scratch databases of readers and wblock do not.
@@ -70,8 +70,8 @@ public:
 
     // Opens the group of a new command in this database (used by acdbHostBeginUndoGroup).
     void openGroup(unsigned long long serial, const std::string& name);
-    // Closes it when the command ends (used by acdbHostEndUndoGroup): what is now as it was
-    // before is no change, and a group without changes is no step.
+    // Closes it when the command ends (used by acdbHostEndUndoGroup): a group in which
+    // everything is now as it was before is no step.
     void closeGroup(unsigned long long serial);
 
 private:
@@ -82,7 +82,7 @@ private:
     void rollBack(Group& group, int& failures);
     void rollForward(Group& group, int& failures);
     void dropOwnGroup();
-    bool unchanged(const Record& r);
+    bool unchanged(const Record& r, bool compareState);
 
     AcDbDatabase* m_db;
     std::vector<std::unique_ptr<Group>> m_undo;     // oldest first
