@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 #include "db/database.h"
+#include "db/entrylist.h"
 #include "db/hostinternal.h"
 #include "db/referencefiler.h"
 
@@ -31,12 +32,32 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     entity->internalSetOwner(objectId());
     Acad::ErrorStatus es = db->addAcDbObject(id, entity);
     if (es != Acad::eOk) return es;
-    m_entities.push_back(id);
+    internalAppendId(id);
     return Acad::eOk;
 }
 
+void AcDbBlockTableRecord::internalAppendId(AcDbObjectId id) {
+    m_entities.push_back(id);
+    noteEntryAdded(this, m_entities.size() - 1, id);
+}
+
 void AcDbBlockTableRecord::internalRemoveId(AcDbObjectId id) {
-    m_entities.erase(std::remove(m_entities.begin(), m_entities.end(), id), m_entities.end());
+    for (size_t i = m_entities.size(); i-- > 0;) {
+        if (m_entities[i] != id) continue;
+        m_entities.erase(m_entities.begin() + static_cast<std::ptrdiff_t>(i));
+        noteEntryRemoved(this, i, id);
+    }
+}
+
+void AcDbBlockTableRecord::internalSetIds(std::vector<AcDbObjectId> ids) {
+    if (ids == m_entities) return;
+    noteEntriesReplaced(this, m_entities, ids);
+    m_entities = std::move(ids);
+}
+
+bool AcDbBlockTableRecord::internalSwapEntries(AcDbEntryList& entries) {
+    m_entities.swap(entries.ids);
+    return true;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning,

@@ -120,7 +120,7 @@ void AcDbDatabase::setHeaderValue(const std::string& name, const AcDbHeaderValue
     if (key.empty()) return;
     if (m_undoLog) {
         auto it = m_header.find(key);
-        if (it == m_header.end() || !(it->second == value)) m_undoLog->headerWillChange();
+        if (it == m_header.end() || !(it->second == value)) m_undoLog->headerWillChange(key);
     }
     m_header[key] = value;
 }

@@ -45,6 +45,16 @@ void AcDbDwgMemoryFiler::reset(AcDb::FilerType type, AcDbDatabase* db) {
     m_translate = nullptr;
 }
 
+void AcDbDwgMemoryFiler::shrinkToFit() {
+    m_written.shrink_to_fit();
+    if (m_capacity == m_size) return;
+    std::unique_ptr<Adesk::UInt8[]> room(m_size ? new (std::nothrow) Adesk::UInt8[m_size] : nullptr);
+    if (m_size && !room) return;
+    if (m_size) std::memcpy(room.get(), m_data.get(), m_size);
+    m_data = std::move(room);
+    m_capacity = m_size;
+}
+
 Acad::ErrorStatus AcDbDwgMemoryFiler::grow(size_t n) {
     if (n > SIZE_MAX - m_pos) return m_status = Acad::eOutOfMemory;
     const size_t needed = m_pos + n;

@@ -33,8 +33,9 @@ public:
     // Empties it for reuse as a filer of another kind and database, without a translator.
     void reset(AcDb::FilerType type, AcDbDatabase* db);
     size_t size() const { return m_size; }
-    // Room held for data; reset() keeps it.
+    // Room held for data; reset() keeps it, shrinkToFit() gives back what the data does not use.
     size_t capacity() const { return m_capacity; }
+    void shrinkToFit();
     const Adesk::UInt8* data() const { return m_data.get(); }
     std::vector<Adesk::UInt8> bytes() const { return std::vector<Adesk::UInt8>(data(), data() + m_size); }
     size_t remaining() const { return m_size - m_pos; }

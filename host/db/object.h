@@ -6,6 +6,7 @@
 #include "rx/rxclass.h"
 
 class AcDbIdMapping;
+struct AcDbEntryList;
 class AcDbObjectReactor;
 class AcDbDatabase;
 struct GUID;
@@ -113,6 +114,9 @@ public:
     // owner, database or persistent reactors); every other object answers false and null.
     virtual bool internalHasCommonIdsOnly() const { return false; }
     virtual AcDbObject* internalCopyData() const { return nullptr; }
+    // Undo (db/entrylist.h): a container whose entries grow with the drawing exchanges them with
+    // the list given and answers true; every other object answers false.
+    virtual bool internalSwapEntries(AcDbEntryList& entries) { (void)entries; return false; }
     struct XDataGroup;
     // Sends an event to the transient reactors, then to the persistent ones (opened for notify).
     enum ReactorEvent { kModifiedEvent = 0, kErasedEvent = 1, kGoodbyeEvent = 2, kOpenedForModifyEvent = 3 };

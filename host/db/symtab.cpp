@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstring>
 #include "db/database.h"
+#include "db/entrylist.h"
 #include "db/hostinternal.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject, "TABLE", ACRX_NO_CONS)
@@ -136,16 +137,36 @@ void AcDbSymbolTable::internalAppend(AcDbObjectId id, const std::string& name) {
     bool present = false;
     for (const AcDbObjectId& r : m_order)
         if (r == id) present = true;
-    if (!present) m_order.push_back(id);
+    if (!present) {
+        m_order.push_back(id);
+        noteEntryAdded(this, m_order.size() - 1, id);
+    }
     std::string k = key(name);
     auto it = m_byName.find(k);
-    if (it == m_byName.end() || it->second.isErased() || !it->second.isValid()) m_byName[k] = id;
+    if (it == m_byName.end() || it->second.isErased() || !it->second.isValid()) setKey(k, id);
 }
 
 void AcDbSymbolTable::internalRename(const std::string& oldName, const std::string& newName, AcDbObjectId id) {
-    auto it = m_byName.find(key(oldName));
-    if (it != m_byName.end() && it->second == id) m_byName.erase(it);
-    m_byName[key(newName)] = id;
+    const std::string oldKey = key(oldName);
+    auto it = m_byName.find(oldKey);
+    if (it != m_byName.end() && it->second == id) setKey(oldKey, AcDbObjectId::kNull);
+    setKey(key(newName), id);
+}
+
+// Points the name key at a record (null: at none).
+void AcDbSymbolTable::setKey(const std::string& k, AcDbObjectId id) {
+    auto it = m_byName.find(k);
+    const AcDbObjectId previous = it == m_byName.end() ? AcDbObjectId::kNull : it->second;
+    if (previous == id) return;
+    if (id.isNull()) m_byName.erase(it);
+    else m_byName[k] = id;
+    noteEntryKeyed(this, k, id, previous);
+}
+
+bool AcDbSymbolTable::internalSwapEntries(AcDbEntryList& entries) {
+    m_order.swap(entries.ids);
+    m_byName.swap(entries.byName);
+    return true;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning,

@@ -65,6 +65,7 @@ public:
     // Kept in step when a record is renamed.
     void internalRename(const std::string& oldName, const std::string& newName, AcDbObjectId id);
     void internalAppend(AcDbObjectId id, const std::string& name);
+    bool internalSwapEntries(AcDbEntryList& entries) override;
     // Host-internal lookup without the open check (the live record of that name, or null).
     AcDbObjectId internalLookup(const char* name, bool getErased = false) const;
 
@@ -76,6 +77,7 @@ protected:
 
 private:
     static std::string key(const std::string& name);
+    void setKey(const std::string& k, AcDbObjectId id);
     std::vector<AcDbObjectId> m_order;
     std::map<std::string, AcDbObjectId> m_byName;
 };
@@ -156,9 +158,10 @@ public:
     Acad::ErrorStatus getBlockReferenceIds(AcDbObjectIdArray& ids, bool directOnly = true) const;
     const std::vector<AcDbObjectId>& entityIds() const { return m_entities; }
     // Host-internal: entity order maintenance used by readers and cloning.
-    void internalAppendId(AcDbObjectId id) { m_entities.push_back(id); }
+    void internalAppendId(AcDbObjectId id);
     void internalRemoveId(AcDbObjectId id);
-    void internalSetIds(std::vector<AcDbObjectId> ids) { m_entities = std::move(ids); }
+    void internalSetIds(std::vector<AcDbObjectId> ids);
+    bool internalSwapEntries(AcDbEntryList& entries) override;
     AcDbObjectId internalEndBlockId() const { return m_endBlock; }
     AcDbObjectId internalBeginBlockId() const { return m_beginBlock; }
 

@@ -40,12 +40,30 @@ TEST_F(Session, DdatteEditsTheValuesInPlace) {
     const std::string edited = path("edited.dxf"), undone = path("undone.dxf"), picture = path("ddatte.png");
     ASSERT_EQ(run(kPlainReference + "DDATTE\n15,15\nclick #220@150,25\ntype \"alpha\"\nkey down\ntype \"beta\"\n" +
                   "picture active \"" + picture + "\"\nkey down\ntype \"gamma\"\nkey enter\nSAVEAS\n" + edited +
-                  "\nU\nU\nSAVEAS\n" + undone + "\n"),
+                  "\nU\nSAVEAS\n" + undone + "\n"),
               0)
         << out;
     EXPECT_EQ(attributeValues(edited), (std::vector<std::string>{"alpha", "beta", "gamma"})) << out;
     EXPECT_TRUE(fs::file_size(picture) > 0);
     EXPECT_EQ(attributeValues(undone), (std::vector<std::string>{"one", "two", "three"})) << "U takes the edit back";
+}
+
+// OK with changed texts is a step of its own; Cancel, or OK with nothing changed, is none: U
+// after them takes back the line drawn before.
+TEST_F(Session, OnlyADdatteThatChangedTextsIsUndone) {
+    const std::string inserted = path("inserted.dxf"), edited = path("edited.dxf"), undone = path("undone.dxf");
+    const std::string cancelled = "DDATTE\n15,15\nclick #220@150,25\ntype \"lost\"\nkey escape\n";
+    const std::string unchanged = "DDATTE\n15,15\nkey enter\n";
+    ASSERT_EQ(run(kPlainReference + "SAVEAS\n" + inserted + "\nLINE\n40,40\n50,50\n\n" + cancelled + unchanged +
+                  "DDATTE\n15,15\nclick #220@150,25\ntype \"kept\"\nkey enter\nkey enter\nkey enter\nLINE\n60,60\n70,70\n\n" + cancelled +
+                  unchanged + "U\nSAVEAS\n" + edited + "\n" + cancelled + unchanged + "U\nU\nSAVEAS\n" + undone + "\n"),
+              0)
+        << out;
+    EXPECT_EQ(attributeValues(edited), (std::vector<std::string>{"kept", "two", "three"})) << out;
+    EXPECT_EQ(count(dxfEntities(edited), "LINE"), 1) << "the second line and nothing else was taken back";
+    EXPECT_EQ(attributeValues(undone), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(count(dxfEntities(undone), "LINE"), 0);
+    EXPECT_EQ(readFile(undone).size(), readFile(inserted).size()) << "back to the inserted reference";
 }
 
 TEST_F(Session, DownWrapsAndUnchangedCellsAreKept) {

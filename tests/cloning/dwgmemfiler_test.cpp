@@ -130,6 +130,29 @@ TEST(DwgMemoryFiler, SeekStaysWithinTheData) {
     EXPECT_EQ(f.size(), 10u);
 }
 
+// Shrinking gives back the room the data does not use; what was written reads back, ids too,
+// and writing goes on.
+TEST(DwgMemoryFilerIds, ShrinkingKeepsTheDataAndItsIds) {
+    AcDbStub a;
+    AcDbDwgMemoryFiler f(AcDb::kUndoFiler);
+    f.writeInt32(7);
+    f.writeHardPointerId(AcDbObjectId(&a));
+    ASSERT_GT(f.capacity(), f.size());
+    f.shrinkToFit();
+    EXPECT_EQ(f.capacity(), f.size());
+    f.writeDouble(2.5);
+    f.rewind();
+    Adesk::Int32 i = 0;
+    AcDbHardPointerId id;
+    double d = 0;
+    EXPECT_EQ(f.readInt32(&i), Acad::eOk);
+    EXPECT_EQ(f.readHardPointerId(&id), Acad::eOk);
+    EXPECT_EQ(f.readDouble(&d), Acad::eOk);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(id.stub(), &a);
+    EXPECT_EQ(d, 2.5);
+}
+
 TEST(DwgMemoryFilerIds, MemoryFilersKeepStubsAndCheckThem) {
     AcDbStub a, b;
     AcDbDwgMemoryFiler f(AcDb::kUndoFiler);

@@ -23,13 +23,13 @@ protected:
     }
     // Block DOOR: a sideways grip point at (5, 0) that stretches the end of a line.
     // A stretch index past the line's two points makes the child's stretch fail.
-    AcDbObjectId doorBlock(const char* statementText = nullptr, int stretchIndex = 1) {
+    AcDbObjectId doorBlock(const char* statementText = nullptr, int stretchIndex = 1, const char* name = "DOOR") {
         ZEFTGripPoint* grip = gripPoint(1, AcGePoint3d(5, 0, 0));
         grip->setLeftRight(1);
         if (statementText) grip->AddFormula(statement(statementText));
         std::vector<AcDbObjectId> ids;
         const AcDbObjectId block = drawing->block(
-            "DOOR", {grip, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0))}, AcGePoint3d::kOrigin, &ids);
+            name, {grip, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0))}, AcGePoint3d::kOrigin, &ids);
         bind(ids[0], 0, ids[1], {stretchIndex});
         return block;
     }
@@ -87,6 +87,32 @@ TEST_F(UndoIntelligent, AChildThatCannotStretchUndoesTheGripEditWithOneMessage) 
     EXPECT_NE(out.find(message), std::string::npos) << out;
     EXPECT_EQ(out.find(message), out.rfind(message)) << "once: the drag clone's message is not shown";
     EXPECT_EQ(firstDifference(drawingText(db), before), "") << out;
+}
+
+// A grip edit that its statement cancels, or whose child cannot stretch, is taken back by the U
+// the module queues; a grip edit that worked is taken back by the next U, even after commands
+// that changed nothing. The line drawn before stays each time.
+TEST_F(UndoIntelligent, TheUndoOfAGripEditTakesBackThatEditOnly) {
+    ModuleAttached module;
+    const AcDbObjectId cancelling = doorBlock("cancel( )", 1, "CANCELLING");
+    const AcDbObjectId failing = doorBlock(nullptr, 7, "FAILING");
+    const AcDbObjectId working = doorBlock();
+    for (const AcDbObjectId& definition : {cancelling, failing, working}) {
+        const AcDbObjectId ref = sharedReference(*drawing, definition, AcGePoint3d(30, 10, 0), {AcGePoint3d(30, 12, 0)});
+        ASSERT_EQ(script("LINE 100,100 110,110\n\n"), 0) << out;
+        const std::string drawn = drawingText(db);
+        ASSERT_EQ(script("GRIPEDIT 32,10 2 @3,0\nLIST L\n\n"), 0) << out;
+        if (definition == working) {
+            EXPECT_TRUE(near(lineEnd(ref), AcGePoint3d(8, 0, 0))) << out;
+            ASSERT_EQ(script("U\n"), 0) << out;
+        }
+        EXPECT_EQ(firstDifference(drawingText(db), drawn), "") << out;
+        ASSERT_EQ(script("U\n"), 0) << out;
+        const std::vector<AcDbObjectId> left = entities();
+        EXPECT_EQ(left.size(), 2u) << "the line is taken back, the reference and its attribute stay";
+        for (const AcDbObjectId& id : left) EXPECT_NE(className(id), "AcDbLine");
+        ASSERT_EQ(script("ERASE ALL\n\n"), 0) << out;
+    }
 }
 
 TEST_F(UndoIntelligent, AGripEditIsOneStepAndItsDragCloneLeavesNothingBehind) {

@@ -1,4 +1,6 @@
-// Random sequences of commands, undos and redos against the snapshots they must come back to.
+// Random sequences of commands (lines and circles added, moved and erased, blocks added and
+// renamed, a header variable set, transactions ended and aborted), undos and redos against the
+// snapshots they must come back to.
 #include <random>
 #include <vector>
 #include "../enabler/zeft_blockref_support.h"
@@ -36,7 +38,7 @@ private:
     }
     void change() {
         std::vector<AcDbObjectId> ids = live();
-        switch (ids.empty() ? 0 : pick(6)) {
+        switch (ids.empty() ? 0 : pick(8)) {
         case 0: d.append(new AcDbLine(point(), point())); break;
         case 1: {
             AcDbEntity* e = nullptr;
@@ -60,12 +62,41 @@ private:
             break;
         }
         case 4: db()->setHeaderValue("TEXTSIZE", 1.0 + pick(10)); break;
+        case 5: {
+            // A block renamed, with or without its table held for write.
+            if (m_blocks == 0) break;
+            AcDbBlockTable* table = nullptr;
+            const bool held = pick(2) == 0;
+            ASSERT_EQ(db()->getBlockTable(table, held ? AcDb::kForWrite : AcDb::kForRead), Acad::eOk);
+            AcDbObjectId id;
+            table->getAt(("B" + std::to_string(pick(m_blocks))).c_str(), id);
+            if (!held) table->close();
+            AcDbBlockTableRecord* block = nullptr;
+            if (!id.isNull() && acdbOpenObject(block, id, AcDb::kForWrite) == Acad::eOk) {
+                block->setName(("R" + std::to_string(m_renames++)).c_str());
+                block->close();
+            }
+            if (held) table->close();
+            break;
+        }
+        case 6: {
+            // Lines added in a transaction that ends into the command, and one that is aborted.
+            AcDbUndoLog& log = db()->internalUndoLog();
+            log.beginTransaction();
+            d.append(new AcDbLine(point(), point()));
+            log.beginTransaction();
+            d.append(new AcDbLine(point(), point()));
+            log.abortTransaction();
+            log.endTransaction();
+            break;
+        }
         default: d.append(new AcDbCircle(point(), AcGeVector3d::kZAxis, 2)); break;
         }
     }
 
     std::mt19937 m_random;
     int m_blocks = 0;
+    int m_renames = 0;
 };
 }  // namespace
 
@@ -79,8 +110,16 @@ TEST(UndoSequences, EveryUndoAndRedoLandsOnTheDrawingOfThatStep) {
         for (int step = 0; step < 120; ++step) {
             const int action = std::uniform_int_distribution<int>(0, 9)(actions);
             if (action < 6) {
+                const int steps = db->internalUndoLog().undoableGroups();
                 s.command();
-                done.push_back(drawingText(db));
+                std::string text = drawingText(db);
+                if (text == done.back()) {
+                    // Nothing changed (a rename without blocks): no step, and the redo stays.
+                    ASSERT_EQ(db->internalUndoLog().undoableGroups(), steps) << "seed " << seed << " step " << step;
+                    continue;
+                }
+                ASSERT_EQ(db->internalUndoLog().undoableGroups(), steps + 1) << "seed " << seed << " step " << step;
+                done.push_back(std::move(text));
                 redoable.clear();
             } else if (action < 9) {
                 const int count = 1 + action % 2;

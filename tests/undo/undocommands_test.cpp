@@ -93,6 +93,30 @@ TEST_F(UndoCommands, UndoTakesANumberOfCommandsAndSaysWhenNothingIsLeft) {
     EXPECT_NE(script("UNDO 0\n"), 0) << "a count from 1";
 }
 
+// Looking, saving, exporting and cancelling change nothing: U takes back the last command that
+// changed the drawing, UNDO counts only such commands, and REDO still follows U.
+TEST_F(UndoCommands, CommandsThatChangeNothingLeaveNoStep) {
+    dxftest::TempDir dir;
+    const std::string quiet = "LIST ALL\n\nSAVEAS " + dir.file("saved.dxf") + "\nEXPORT " + dir.file("picture.png") +
+                              "\nExtents\n40x30\nCIRCLE 0,0\n\x1b\nSETVAR TEXTSIZE 2.5\nMOVE ALL\n\n0,0 0,0\n";
+    const std::string before = drawingText(db);
+    ASSERT_EQ(script("CIRCLE 5,5 1\nLINE 0,0 1,1\n\n"), 0) << out;
+    const std::string drawn = drawingText(db);
+    ASSERT_GE(script(quiet), 0) << out;
+    EXPECT_EQ(firstDifference(drawingText(db), drawn), "") << out;
+    out.clear();
+    ASSERT_EQ(script("U\n"), 0) << out;
+    EXPECT_TRUE(printed("\nLINE")) << out;
+    EXPECT_EQ(entities().size(), 2u) << "the line is taken back";
+    ASSERT_EQ(script(quiet + "REDO\n"), 0) << out;
+    EXPECT_EQ(firstDifference(drawingText(db), drawn), "") << "REDO after commands that changed nothing";
+    ASSERT_EQ(script(quiet + "UNDO 2\n"), 0) << out;
+    EXPECT_EQ(firstDifference(drawingText(db), before), "") << "two steps: the line and the circle";
+    out.clear();
+    ASSERT_EQ(script("U\n"), 0) << out;
+    EXPECT_TRUE(printed("Everything has been undone")) << out;
+}
+
 TEST_F(UndoCommands, ANewChangeAfterUEndsTheRedo) {
     ASSERT_EQ(script("CIRCLE 0,0 2\nU\nLINE 5,5 6,6\n\n"), 0) << out;
     out.clear();

@@ -185,9 +185,140 @@ TEST_F(UndoLog, NothingIsRecordedWhileRecordingIsOff) {
     db->disableUndoRecording(false);
     asCommand(db, "ON", [&] { setStart(line, AcGePoint3d(6, 6, 0)); });
     asCommand(db, "NONE", [] {});
-    EXPECT_EQ(log().undoableGroups(), 2) << "a command that changes nothing is a step too";
-    EXPECT_EQ(log().undo(2), (std::vector<std::string>{"NONE", "ON"}));
+    EXPECT_EQ(log().undoableGroups(), 1) << "a command that changes nothing is no step";
+    EXPECT_EQ(log().undo(2), (std::vector<std::string>{"ON"}));
     EXPECT_TRUE(startOf(line) == AcGePoint3d(5, 5, 0));
+}
+
+// Objects opened for write and left as they were, objects changed and changed back, header
+// variables set to the value they had: no change, no step. The redo of the last undo stays.
+TEST_F(UndoLog, ACommandThatLeavesTheDrawingAsItWasIsNoStep) {
+    const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    asCommand(db, "FIRST", [&] { setStart(line, AcGePoint3d(1, 1, 0)); });
+    asCommand(db, "SECOND", [&] { setStart(line, AcGePoint3d(2, 2, 0)); });
+    const std::string second = drawingText(db);
+    log().undo(1);
+    const std::string first = drawingText(db);
+    asCommand(db, "OPENED", [&] {
+        AcDbObject* obj = nullptr;
+        ASSERT_EQ(acdbOpenObject(obj, line, AcDb::kForWrite), Acad::eOk);
+        obj->close();
+        ASSERT_EQ(acdbOpenObject(obj, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        obj->close();
+    });
+    asCommand(db, "SAME", [&] { setStart(line, AcGePoint3d(1, 1, 0)); });
+    asCommand(db, "BACK", [&] {
+        setStart(line, AcGePoint3d(9, 9, 0));
+        setStart(line, AcGePoint3d(1, 1, 0));
+        erase(line);
+        AcDbObject* obj = nullptr;
+        ASSERT_EQ(acdbOpenObject(obj, line, AcDb::kForWrite, true), Acad::eOk);
+        obj->erase(false);
+        obj->close();
+        db->setHeaderValue("TEXTSIZE", 9.0);
+        db->setHeaderValue("TEXTSIZE", 2.5);
+        db->setHeaderValue("NEWVAR", 1);
+        acdbHostBeginUndoGroup(db, "INNER");
+        db->internalHeader().erase("NEWVAR");
+        acdbHostEndUndoGroup();
+    });
+    EXPECT_EQ(firstDifference(drawingText(db), first), "");
+    EXPECT_EQ(log().undoableGroups(), 1);
+    ASSERT_TRUE(log().canRedo()) << "commands that changed nothing leave the redo";
+    EXPECT_EQ(log().redo(), std::vector<std::string>{"SECOND"});
+    EXPECT_EQ(firstDifference(drawingText(db), second), "");
+    EXPECT_EQ(log().undo(5), (std::vector<std::string>{"SECOND", "FIRST"}));
+    EXPECT_TRUE(startOf(line) == AcGePoint3d(0, 0, 0));
+
+    // A header variable changed and one put back: only the change is kept, and undone.
+    log().redo();
+    asCommand(db, "VARS", [&] {
+        db->setHeaderValue("TEXTSIZE", 4.0);
+        db->setHeaderValue("ATTREQ", 0);
+        db->setHeaderValue("ATTREQ", 1);
+    });
+    EXPECT_FALSE(log().canRedo()) << "a command that changed something ends the redo";
+    EXPECT_EQ(log().undo(1), std::vector<std::string>{"VARS"});
+    EXPECT_EQ(firstDifference(drawingText(db), second), "");
+}
+
+// A step keeps what its command added to a block or a table, not the whole list: one more line
+// and block cost the same in a small drawing as in a big one, and undoing them leaves what was
+// added outside any command.
+TEST_F(UndoLog, AStepCostsWhatTheCommandAddedNotTheSizeOfTheBlock) {
+    auto lines = [&](int n) {
+        for (int i = 0; i < n; ++i) append(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+    };
+    auto stepBytes = [&](const char* name) {
+        const size_t before = log().bytes();
+        asCommand(db, name, [&] {
+            append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+            addBlock(name);
+        });
+        return log().bytes() - before;
+    };
+    lines(10);
+    const size_t small = stepBytes("SMALL");
+    lines(5000);
+    for (int i = 0; i < 200; ++i) addBlock(("B" + std::to_string(i)).c_str());
+    const size_t big = stepBytes("BIG");
+    EXPECT_LE(big, small + 64) << "small drawing: " << small << " bytes, big drawing: " << big;
+    EXPECT_LT(big, 4096u);
+    EXPECT_EQ(log().undo(2), (std::vector<std::string>{"BIG", "SMALL"}));
+    EXPECT_FALSE(hasBlock("SMALL"));
+    EXPECT_TRUE(hasBlock("B199"));
+}
+
+// Entries taken out, a list put in another order, a record renamed while its table is held, and
+// entries added in transactions that end into the command or are aborted: U and REDO land on
+// the drawing before and after, every time.
+TEST_F(UndoLog, EntryEditsOfBlocksAndTablesAreUndoneAndRedone) {
+    std::vector<AcDbObjectId> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back(append(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 2, 0))));
+    const AcDbObjectId blockId = addBlock("OLD");
+    const std::string before = drawingText(db);
+    AcDbObjectId kept, aborted;
+    asCommand(db, "EDIT", [&] {
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        space->internalRemoveId(ids[2]);
+        std::vector<AcDbObjectId> reversed(space->entityIds().rbegin(), space->entityIds().rend());
+        space->internalSetIds(reversed);
+        space->close();
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        AcDbBlockTableRecord* block = nullptr;
+        ASSERT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(block->setName("NEW"), Acad::eOk);
+        block->close();
+        table->close();
+        log().beginTransaction();
+        kept = append(new AcDbCircle(AcGePoint3d(), AcGeVector3d::kZAxis, 1));
+        addBlock("INNER");
+        log().endTransaction();
+        log().beginTransaction();
+        aborted = append(new AcDbCircle(AcGePoint3d(), AcGeVector3d::kZAxis, 2));
+        addBlock("ABORTED");
+        EXPECT_EQ(log().abortTransaction(), 0);
+    });
+    EXPECT_TRUE(aborted.isErased());
+    EXPECT_FALSE(hasBlock("ABORTED"));
+    const std::string after = drawingText(db);
+    ASSERT_NE(before, after);
+    EXPECT_TRUE(hasBlock("NEW") && hasBlock("INNER") && !hasBlock("OLD"));
+    for (int round = 0; round < 2; ++round) {
+        log().undo(1);
+        EXPECT_EQ(firstDifference(drawingText(db), before), "") << "round " << round;
+        EXPECT_TRUE(hasBlock("OLD") && !hasBlock("NEW") && !hasBlock("INNER"));
+        log().redo();
+        EXPECT_EQ(firstDifference(drawingText(db), after), "") << "round " << round;
+        EXPECT_TRUE(hasBlock("NEW") && hasBlock("INNER") && !hasBlock("OLD"));
+    }
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(space->entityIds().size(), 6u) << "five lines and the circle kept";
+    EXPECT_EQ(space->entityIds().back(), kept);
+    space->close();
 }
 
 TEST_F(UndoLog, NestedGroupsAreOneStep) {
@@ -272,6 +403,18 @@ TEST_F(UndoLog, ObjectsKnowWhenTheyAreUndoneAndOpenOnesAreCounted) {
     EXPECT_FALSE(obj->isUndoing());
     obj->removeReactor(&watch);
     obj->close();
+
+    // A redo leaves what the undo could not open as it is: erased stays erased.
+    log().redo();
+    EXPECT_TRUE(startOf(b) == AcGePoint3d(2, 2, 0));
+    asCommand(db, "GONE", [&] { erase(a); });
+    ASSERT_EQ(acdbOpenObject(held, a, AcDb::kForRead, true), Acad::eOk);
+    log().undo(1, &failures);
+    held->close();
+    EXPECT_EQ(failures, 1);
+    log().redo(&failures);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(a.isErased()) << "the redo brought back an erased line it never took";
 }
 
 TEST_F(UndoLog, ReadingADrawingForgetsTheRecords) {
