@@ -32,7 +32,7 @@ struct Record {
     uint8_t flags = 0;
     Adesk::Int32 proxyFlags = 0;
     AcDbHandle handle, owner, extensionDictionary;
-    std::vector<uint8_t> data;
+    std::vector<uint8_t> data, graphics;
     AcArray<AcDbProxyEntity::DxfGroup> groups;
     bool haveExtents = false;
     AcGePoint3d low, high;
@@ -133,6 +133,13 @@ Acad::ErrorStatus DwgReader::readRecord(AcDbDwgMemoryFiler& in, Record& r) {
     in.readBinaryChunk(&bytes, &length);
     if (bytes) r.data.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + length);
     std::free(bytes);
+    if (r.flags & kGraphicsRecord) {
+        bytes = nullptr;
+        length = 0;
+        in.readBinaryChunk(&bytes, &length);
+        if (bytes) r.graphics.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + length);
+        std::free(bytes);
+    }
     if (r.flags & kProxyRecord) {
         if (cadhost::db::readProxyGroups(&in, r.groups) != Acad::eOk) return Acad::eFilerError;
         in.readBool(&r.haveExtents);
@@ -158,6 +165,7 @@ AcDbObject* DwgReader::makeProxy(const Record& r) {
         p->setOriginalNames(r.className.c_str(), r.dxfName.c_str(), r.appName.c_str());
         p->setProxyFlags(r.proxyFlags);
         p->dxfGroups() = r.groups;
+        p->setGraphicsData(r.graphics);  // graphics that are not valid are left out
         if (r.haveExtents) p->setKnownExtents(AcDbExtents(r.low, r.high));
         return p;
     }
