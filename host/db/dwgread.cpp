@@ -307,16 +307,35 @@ Acad::ErrorStatus DwgReader::readObjects(AcDbDwgMemoryFiler& in) {
     if (in.filerStatus() != Acad::eOk || count < 0 || size_t(count) > in.remaining() / 16)
         return damaged("the object table cannot be read");
 
-    for (Adesk::Int32 i = 0; i < count; ++i) {
-        Record r;
-        if (readRecord(in, r) != Acad::eOk) return damaged("object record " + std::to_string(i + 1) + " cannot be read");
-        if (r.handle.isNull()) return damaged("object record " + std::to_string(i + 1) + " has no handle");
+    // Objects made from the DXF groups a proxy kept find their layers and styles by name: they
+    // are made once every other object is in, and each table serves the objects after it at
+    // once (all of them are checked at the end).
+    std::vector<Record> fromGroups;
+    auto add = [&](const Record& r) {
         AcDbObject* obj = make(r);
         if (!obj)
             return damaged((r.className.empty() ? std::string("object") : r.className) + " " + r.handle.ascii() +
                            ": its common data cannot be read");
+        const bool isTable = AcDbSymbolTable::cast(obj) != nullptr;
         if (Acad::ErrorStatus es = join(obj, r); es != Acad::eOk) return es;
+        AcDbObjectId tableId;
+        for (int t = 0; t < kTableCount && isTable; ++t)
+            if (tables[t] == r.handle && m_db->getAcDbObjectId(tableId, false, r.handle) == Acad::eOk)
+                m_db->internalSetTableId(t, tableId);
+        return Acad::eOk;
+    };
+    for (Adesk::Int32 i = 0; i < count; ++i) {
+        Record r;
+        if (readRecord(in, r) != Acad::eOk) return damaged("object record " + std::to_string(i + 1) + " cannot be read");
+        if (r.handle.isNull()) return damaged("object record " + std::to_string(i + 1) + " has no handle");
+        if ((r.flags & kProxyRecord) && !r.groups.isEmpty()) {
+            fromGroups.push_back(std::move(r));
+        } else if (Acad::ErrorStatus es = add(r); es != Acad::eOk) {
+            return es;
+        }
     }
+    for (const Record& r : fromGroups)
+        if (Acad::ErrorStatus es = add(r); es != Acad::eOk) return es;
     if (in.remaining() != 0) return damaged(std::to_string(in.remaining()) + " bytes follow the last object");
 
     for (int i = 0; i < kTableCount; ++i) {

@@ -49,7 +49,7 @@ void withProxy(AcDbDatabase& db, F f) {
         AcDbProxyEntity* proxy = nullptr;
         if (acdbOpenObject(proxy, id, AcDb::kForRead) != Acad::eOk) continue;
         ++found;
-        f(proxy);
+        f(static_cast<const AcDbProxyEntity*>(proxy));
         proxy->close();
     }
     EXPECT_EQ(found, 1);
@@ -61,7 +61,7 @@ TEST(DxfProxyGraphics, AnUnknownEntityKeepsItsGraphicsAndWritesThemBack) {
     dxftest::writeText(dir.file("in.dxf"), drawingWith(graphics.size(), graphics));
     AcDbDatabase db(false, true);
     ASSERT_EQ(db.readDxfFile(dir.file("in.dxf").c_str()), Acad::eOk) << db.lastError();
-    withProxy(db, [&](AcDbProxyEntity* proxy) {
+    withProxy(db, [&](const AcDbProxyEntity* proxy) {
         EXPECT_EQ(proxy->graphicsData(), graphics);
         ASSERT_GT(proxy->dxfGroups().length(), 0);
         EXPECT_EQ(proxy->dxfGroups()[0], (std::pair<int, std::string>{100, "AcDbMyThing"})) << "graphics are not own groups";
@@ -78,7 +78,7 @@ TEST(DxfProxyGraphics, AnUnknownEntityKeepsItsGraphicsAndWritesThemBack) {
     EXPECT_EQ(out.find("310\n", out.find("AcDbMyThing", entity)), std::string::npos) << "written once";
     AcDbDatabase again(false, true);
     ASSERT_EQ(again.readDxfFile(dir.file("out.dxf").c_str()), Acad::eOk) << again.lastError();
-    withProxy(again, [&](AcDbProxyEntity* proxy) { EXPECT_EQ(proxy->graphicsData(), graphics); });
+    withProxy(again, [&](const AcDbProxyEntity* proxy) { EXPECT_EQ(proxy->graphicsData(), graphics); });
 }
 
 TEST(DxfProxyGraphics, BrokenGraphicsAreIgnoredAndTheEntityIsKept) {
@@ -101,7 +101,7 @@ TEST(DxfProxyGraphics, BrokenGraphicsAreIgnoredAndTheEntityIsKept) {
         dxftest::writeText(dir.file("in.dxf"), drawingWith(c.declared, c.bytes));
         AcDbDatabase db(false, true);
         ASSERT_EQ(db.readDxfFile(dir.file("in.dxf").c_str()), Acad::eOk) << db.lastError();
-        withProxy(db, [&](AcDbProxyEntity* proxy) {
+        withProxy(db, [&](const AcDbProxyEntity* proxy) {
             EXPECT_TRUE(proxy->graphicsData().empty());
             ASSERT_EQ(proxy->dxfGroups().length(), 2);
             EXPECT_EQ(proxy->dxfGroups()[1], (std::pair<int, std::string>{1, "kept"}));

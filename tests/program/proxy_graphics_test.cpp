@@ -89,7 +89,7 @@ TEST_F(ProxyGraphicsSession, EzdxfDrawsTheDoorsWhereTheProgramDoes) {
     ASSERT_EQ(rc, 0) << out;
     const size_t at = out.find("coverage ");
     ASSERT_NE(at, std::string::npos) << out;
-    // The door outlines alone cover about 85 % of the program's ink; the attribute texts the rest.
+    // The door outlines alone cover about 93 % of the program's ink, the attribute text the rest.
     EXPECT_GE(std::stod(out.substr(at + 9)), 0.95) << out;
 }
 

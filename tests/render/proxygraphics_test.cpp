@@ -136,7 +136,9 @@ TEST(ProxyGraphics, DrawnAgainTheyGiveTheSamePrimitivesAndTraits) {
         EXPECT_EQ(a.effective.layerId, b.effective.layerId);
         EXPECT_EQ(a.effective.linetypeId, b.effective.linetypeId);
         EXPECT_EQ(a.effective.lineWeight, b.effective.lineWeight);
-        if (a.type == AcGiPrimitiveType::kPolygon) EXPECT_EQ(a.effective.fillType, b.effective.fillType);
+        if (a.type == AcGiPrimitiveType::kPolygon) {
+            EXPECT_EQ(a.effective.fillType, b.effective.fillType);
+        }
         ASSERT_EQ(a.points.size(), b.points.size());
         for (size_t k = 0; k < a.points.size(); ++k) expectNear(a.points[k], b.points[k]);
         expectNear(a.center, b.center);
