@@ -3,6 +3,7 @@
 // entity is kept all the same.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include "dxftestutil.h"
 #include "db/database.h"
@@ -69,6 +70,10 @@ TEST(DxfProxyGraphics, AnUnknownEntityKeepsItsGraphicsAndWritesThemBack) {
         ASSERT_EQ(proxy->getGeomExtents(ext), Acad::eOk) << "the graphics give the extents";
         EXPECT_DOUBLE_EQ(ext.minPoint().x, 2.0);
         EXPECT_DOUBLE_EQ(ext.maxPoint().y, 9.0);
+        // A copy (as undo and cloning make them) has them too.
+        std::unique_ptr<AcDbProxyEntity> copy(AcDbProxyEntity::cast(proxy->clone()));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->graphicsData(), graphics);
     });
     ASSERT_EQ(db.saveAs(dir.file("out.dxf").c_str()), Acad::eOk) << db.lastError();
     const std::string out = dxftest::readText(dir.file("out.dxf"));
