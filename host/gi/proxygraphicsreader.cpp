@@ -212,7 +212,7 @@ bool Replay::command(int32_t type, Cursor& c) {
             return false;
         pts.resize(size_t(rows) * size_t(columns));
         for (AcGePoint3d& q : pts) c.point(q);
-        if (!g) return true;
+        if (!g || pts.empty()) return true;  // lines as many as rows and columns, with no vertex none
         std::vector<AcGePoint3d> line;
         for (int32_t i = 0; i < rows; ++i) g->polyline(Adesk::UInt32(columns), pts.data() + size_t(i) * size_t(columns));
         for (int32_t j = 0; j < columns; ++j) {

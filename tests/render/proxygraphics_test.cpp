@@ -205,4 +205,14 @@ TEST(ProxyGraphics, GraphicsThatBreakTheFormatAreRefusedWhole) {
     }
 }
 
+// A mesh of no rows and two billion columns holds no vertex: it draws nothing, at once.
+TEST(ProxyGraphics, AMeshWithoutVerticesDrawsNothing) {
+    Bytes g;
+    g.i32(16), g.i32(proxy::kMesh), g.i32(0), g.i32(0x7FFFFFFF);
+    g.set32(0, uint32_t(g.b.size()));
+    g.set32(4, 1);
+    ASSERT_TRUE(proxyGraphicsValid(g.b.data(), g.b.size()));
+    EXPECT_TRUE(drawn(g.b, nullptr, AcGiTraitsState()).empty());
+}
+
 }  // namespace
