@@ -74,7 +74,7 @@ public:
     // Drawing: glyphs only, from viewportDraw, while m_TabIndex is 2 or more.
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void viewportDraw(AcGiViewportDraw* draw) override;
-    void saveAs(AcGiWorldDraw* mode, AcDb::SaveType type);
+    void saveAs(AcGiWorldDraw* mode, AcDb::SaveType type) override;
     void DrawGrip(AcGiViewportDraw* draw, AcGePoint3d& point, double& s);
     void DrawUpDownArrows(AcGiViewportDraw* draw, double& s, AcGePoint3d& point);
     void DrawLeftRightArrows(AcGiViewportDraw* draw, double& s, AcGePoint3d& point);

@@ -23,7 +23,8 @@
 //   then  the object data: "CADHOST OBJECTS\0", the handseed, the header variables, the table
 //         and named-objects handles, then every object as {class name, DXF name, application,
 //         flags, proxy flags, handle, owner handle, extension dictionary handle (version 2, when
-//         the flags say so), data from dwgOutFields through a file filer}
+//         the flags say so), data from dwgOutFields through a file filer, proxy graphics
+//         (version 3, when the flags say so)}
 //   last  uint32 CRC-32 of every byte before it
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,7 @@ constexpr size_t kObjectsSizeAt = 0x58;
 constexpr size_t kFileSizeAt = 0x5C;
 constexpr char kFileTag[16] = "CADHOST DRAWING";
 constexpr char kObjectsTag[16] = "CADHOST OBJECTS";
-constexpr uint32_t kLayoutVersion = 2;
+constexpr uint32_t kLayoutVersion = 3;
 constexpr uint32_t kOldestLayoutVersion = 1;  // still read
 
 constexpr uint8_t kStartSentinel[16] = {0x1F, 0x25, 0x6D, 0x07, 0xD4, 0x36, 0x28, 0x28,
@@ -56,8 +57,15 @@ constexpr uint32_t kPreviewHeaderDataSize = 80;
 constexpr int kPreviewWidth = 180;
 constexpr int kPreviewHeight = 135;
 
-// Flags of an object record. A proxy record also holds the proxy's DXF groups and extents.
-enum RecordFlag : uint8_t { kEntityRecord = 1, kErasedRecord = 2, kProxyRecord = 4, kExtensionDictionaryRecord = 8 };
+// Flags of an object record. A proxy record also holds the proxy's DXF groups and extents; a
+// graphics record the entity's proxy graphics (gi/proxygraphicsformat.h) after its data.
+enum RecordFlag : uint8_t {
+    kEntityRecord = 1,
+    kErasedRecord = 2,
+    kProxyRecord = 4,
+    kExtensionDictionaryRecord = 8,
+    kGraphicsRecord = 16,
+};
 // Kinds of header values, as AcDbHeaderValue holds them.
 enum HeaderKind : uint8_t { kIntValue = 0, kRealValue = 1, kTextValue = 2, kPointValue = 3 };
 

@@ -32,7 +32,7 @@ struct Record {
     uint8_t flags = 0;
     Adesk::Int32 proxyFlags = 0;
     AcDbHandle handle, owner, extensionDictionary;
-    std::vector<uint8_t> data;
+    std::vector<uint8_t> data, graphics;
     AcArray<AcDbProxyEntity::DxfGroup> groups;
     bool haveExtents = false;
     AcGePoint3d low, high;
@@ -133,6 +133,13 @@ Acad::ErrorStatus DwgReader::readRecord(AcDbDwgMemoryFiler& in, Record& r) {
     in.readBinaryChunk(&bytes, &length);
     if (bytes) r.data.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + length);
     std::free(bytes);
+    if (r.flags & kGraphicsRecord) {
+        bytes = nullptr;
+        length = 0;
+        in.readBinaryChunk(&bytes, &length);
+        if (bytes) r.graphics.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + length);
+        std::free(bytes);
+    }
     if (r.flags & kProxyRecord) {
         if (cadhost::db::readProxyGroups(&in, r.groups) != Acad::eOk) return Acad::eFilerError;
         in.readBool(&r.haveExtents);
@@ -158,6 +165,7 @@ AcDbObject* DwgReader::makeProxy(const Record& r) {
         p->setOriginalNames(r.className.c_str(), r.dxfName.c_str(), r.appName.c_str());
         p->setProxyFlags(r.proxyFlags);
         p->dxfGroups() = r.groups;
+        p->setGraphicsData(r.graphics);  // graphics that are not valid are left out
         if (r.haveExtents) p->setKnownExtents(AcDbExtents(r.low, r.high));
         return p;
     }
@@ -299,16 +307,35 @@ Acad::ErrorStatus DwgReader::readObjects(AcDbDwgMemoryFiler& in) {
     if (in.filerStatus() != Acad::eOk || count < 0 || size_t(count) > in.remaining() / 16)
         return damaged("the object table cannot be read");
 
-    for (Adesk::Int32 i = 0; i < count; ++i) {
-        Record r;
-        if (readRecord(in, r) != Acad::eOk) return damaged("object record " + std::to_string(i + 1) + " cannot be read");
-        if (r.handle.isNull()) return damaged("object record " + std::to_string(i + 1) + " has no handle");
+    // Objects made from the DXF groups a proxy kept find their layers and styles by name: they
+    // are made once every other object is in, and each table serves the objects after it at
+    // once (all of them are checked at the end).
+    std::vector<Record> fromGroups;
+    auto add = [&](const Record& r) {
         AcDbObject* obj = make(r);
         if (!obj)
             return damaged((r.className.empty() ? std::string("object") : r.className) + " " + r.handle.ascii() +
                            ": its common data cannot be read");
+        const bool isTable = AcDbSymbolTable::cast(obj) != nullptr;
         if (Acad::ErrorStatus es = join(obj, r); es != Acad::eOk) return es;
+        AcDbObjectId tableId;
+        for (int t = 0; t < kTableCount && isTable; ++t)
+            if (tables[t] == r.handle && m_db->getAcDbObjectId(tableId, false, r.handle) == Acad::eOk)
+                m_db->internalSetTableId(t, tableId);
+        return Acad::eOk;
+    };
+    for (Adesk::Int32 i = 0; i < count; ++i) {
+        Record r;
+        if (readRecord(in, r) != Acad::eOk) return damaged("object record " + std::to_string(i + 1) + " cannot be read");
+        if (r.handle.isNull()) return damaged("object record " + std::to_string(i + 1) + " has no handle");
+        if ((r.flags & kProxyRecord) && !r.groups.isEmpty()) {
+            fromGroups.push_back(std::move(r));
+        } else if (Acad::ErrorStatus es = add(r); es != Acad::eOk) {
+            return es;
+        }
     }
+    for (const Record& r : fromGroups)
+        if (Acad::ErrorStatus es = add(r); es != Acad::eOk) return es;
     if (in.remaining() != 0) return damaged(std::to_string(in.remaining()) + " bytes follow the last object");
 
     for (int i = 0; i < kTableCount; ++i) {

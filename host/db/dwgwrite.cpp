@@ -12,6 +12,7 @@
 #include "db/filereplace.h"
 #include "db/proxyentity.h"
 #include "db/proxyobject.h"
+#include "gi/proxygraphicswriter.h"
 #include "rx/rxclass.h"
 #include "win/drives.h"
 
@@ -89,7 +90,7 @@ void writeHeader(AcDbDwgMemoryFiler& out, const AcDbDatabase* db) {
 
 class DwgWriter {
 public:
-    explicit DwgWriter(AcDbDatabase* db) : m_db(db), m_out(AcDb::kFileFiler, db) {}
+    explicit DwgWriter(AcDbDatabase* db) : m_db(db), m_out(AcDb::kFileFiler, db), m_graphics(db) {}
     Acad::ErrorStatus run(std::vector<uint8_t>& file);
     const std::string& error() const { return m_error; }
 
@@ -104,6 +105,7 @@ private:
 
     AcDbDatabase* m_db;
     AcDbDwgMemoryFiler m_out;  // the object data
+    cadhost::gi::ProxyGraphicsWriter m_graphics;
     std::string m_error;
 };
 
@@ -112,7 +114,9 @@ Acad::ErrorStatus DwgWriter::writeObject(AcDbObjectId id) {
     Acad::ErrorStatus es = acdbOpenObject(obj, id, AcDb::kForRead, true);
     if (es != Acad::eOk)
         return fail(es, "object " + id.handle().ascii() + " cannot be opened (status " + std::to_string(es) + ")");
-    const RecordHead head = headOf(obj);
+    RecordHead head = headOf(obj);
+    std::vector<uint8_t> graphics;
+    if (m_graphics.graphicsOf(AcDbEntity::cast(obj), AcDb::kDwg, graphics)) head.flags |= kGraphicsRecord;
     AcDbDwgMemoryFiler data(AcDb::kFileFiler, m_db);
     es = obj->dwgOutFields(&data);
     if (es == Acad::eOk) es = data.filerStatus();
@@ -127,6 +131,7 @@ Acad::ErrorStatus DwgWriter::writeObject(AcDbObjectId id) {
         m_out.writeAcDbHandle(owner.isNull() || owner.database() != m_db ? AcDbHandle() : owner.handle());
         if (head.flags & kExtensionDictionaryRecord) m_out.writeAcDbHandle(obj->extensionDictionary().handle());
         m_out.writeBinaryChunk(data.data(), static_cast<uint32_t>(data.size()));
+        if (head.flags & kGraphicsRecord) m_out.writeBinaryChunk(graphics.data(), static_cast<uint32_t>(graphics.size()));
         if (head.flags & kProxyRecord) writeProxyExtras(m_out, obj);
     }
     const std::string what = std::string(obj->isA() ? obj->isA()->name() : "object") + " " + id.handle().ascii();

@@ -379,6 +379,13 @@ AcDbDxfOutFiler::AcDbDxfOutFiler(cadhost::dxf::TokenWriter& writer, AcDbDatabase
 
 AcDbDxfOutFiler::~AcDbDxfOutFiler() = default;
 
+void AcDbDxfOutFiler::writeProxyGraphics() {
+    if (m_graphics.empty()) return;
+    writeInt32(92, static_cast<Adesk::Int32>(m_graphics.size()));
+    writeBytes(310, m_graphics.data(), static_cast<uint32_t>(m_graphics.size()));
+    m_graphics.clear();
+}
+
 Acad::ErrorStatus AcDbDxfOutFiler::fetchItem(resbuf&) {
     return setError(Acad::eNotApplicable, "a writing filer cannot read");
 }

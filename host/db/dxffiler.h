@@ -137,6 +137,10 @@ public:
                     bool asciiOnly = true);
     ~AcDbDxfOutFiler() override;
     cadhost::dxf::TokenWriter& writer() { return m_writer; }
+    // Proxy graphics of the entity written next: AcDbEntity::dxfOutFields writes them after
+    // its common groups (92 the byte count, 310 the bytes) and clears them.
+    void setProxyGraphics(std::vector<uint8_t> graphics) { m_graphics = std::move(graphics); }
+    void writeProxyGraphics();
 
     void putString(int code, std::string_view value) override;
     void putDouble(int code, double value, int precision) override;
@@ -154,6 +158,7 @@ private:
     int m_precision;
     bool m_asciiOnly;
     std::string m_scratch;
+    std::vector<uint8_t> m_graphics;
 };
 
 // Reads groups from DXF text. Strings are decoded from the file's form: \U+XXXX escapes and,

@@ -24,11 +24,13 @@
 #include "db/hostinternal.h"
 #include "db/undolog.h"
 #include "db/proxyentity.h"
+#include "db/proxygraphicsgroups.h"
 #include "db/proxyobject.h"
 #include "rx/dictionary.h"
 #include "win/drives.h"
 
 using namespace cadhost::dxf;
+using cadhost::db::ProxyGraphicsGroups;
 
 namespace {
 
@@ -1000,13 +1002,14 @@ void DxfReader::keepRawGroups(AcDbObject* obj, const std::vector<std::pair<int, 
     }
     auto* proxy = AcDbProxyEntity::cast(obj);
     if (!proxy) return;
-    // The common part is written again from the entity's properties: "100 AcDbEntity" and the
-    // common groups before the first group of the entity's own are left out.
+    // The common part is written again from the entity's properties and graphics: "100
+    // AcDbEntity" and the common groups before the first group of the entity's own are left out.
+    auto isCommon = [](int code) { return isCommonEntityCode(code) || ProxyGraphicsGroups::isGraphicsCode(code); };
     size_t own = 0;
-    while (own < end && (raw[own].first == 100 || isCommonEntityCode(raw[own].first))) ++own;
+    while (own < end && (raw[own].first == 100 || isCommon(raw[own].first))) ++own;
     AcArray<AcDbProxyEntity::DxfGroup> groups;
     for (size_t i = 0; i < end; ++i) {
-        const bool common = isCommonEntityCode(raw[i].first) || (raw[i].first == 100 && raw[i].second == "AcDbEntity");
+        const bool common = isCommon(raw[i].first) || (raw[i].first == 100 && raw[i].second == "AcDbEntity");
         if (i < own && common) continue;
         groups.append(raw[i]);
     }
@@ -1020,7 +1023,7 @@ void DxfReader::keepMemoryGroups(AcDbObject* obj, const AcDbDxfMemoryFiler& mem)
     const auto& groups = mem.groups();
     size_t i = 0;
     if (i < groups.size() && groups[i].code == 100) ++i;
-    while (i < groups.size() && isCommonEntityCode(groups[i].code)) ++i;
+    while (i < groups.size() && (isCommonEntityCode(groups[i].code) || ProxyGraphicsGroups::isGraphicsCode(groups[i].code))) ++i;
     AcArray<AcDbProxyEntity::DxfGroup> kept;
     TokenWriter w;
     AcDbDxfOutFiler text(w, nullptr, 16, false);

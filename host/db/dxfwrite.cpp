@@ -23,6 +23,7 @@
 #include "db/hostinternal.h"
 #include "db/proxyentity.h"
 #include "db/proxyobject.h"
+#include "gi/proxygraphicswriter.h"
 #include "rx/rxclass.h"
 #include "win/drives.h"
 
@@ -35,7 +36,8 @@ bool isHostClass(const AcRxClass* cls) { return cls && std::strcmp(cls->appName(
 
 class DxfWriter {
 public:
-    DxfWriter(AcDbDatabase* db, int precision) : m_db(db), m_w(m_out), m_filer(m_w, db, precision, true) {}
+    DxfWriter(AcDbDatabase* db, int precision)
+        : m_db(db), m_w(m_out), m_filer(m_w, db, precision, true), m_graphics(db) {}
 
     Acad::ErrorStatus run();
     // The file is the header followed by the body.
@@ -80,6 +82,7 @@ private:
     std::string m_out, m_header;
     TokenWriter m_w;
     AcDbDxfOutFiler m_filer;
+    cadhost::gi::ProxyGraphicsWriter m_graphics;
     std::string m_error;
     uint64_t m_next = 1;
 
@@ -551,10 +554,14 @@ bool DxfWriter::writeObject(AcDbObjectId id, bool paperSpace) {
         m_w.write(0, name);
         writeCommon(obj);
         Acad::ErrorStatus es = Acad::eOk;
+        std::vector<uint8_t> graphics;
+        if (info.entity && m_graphics.graphicsOf(AcDbEntity::cast(obj), AcDb::kDxf, graphics))
+            m_filer.setProxyGraphics(std::move(graphics));
         if (kept && id == m_db->namedObjectsDictionaryId())
             writeRootGroups(kept);
         else
             es = obj->dxfOutFields(&m_filer);
+        m_filer.setProxyGraphics({});
         if (es != Acad::eOk || m_filer.filerStatus() != Acad::eOk)
             fail(name + " " + AcDbHandle(handleOf(id)).ascii() + ": " +
                  (*m_filer.errorMessage() ? m_filer.errorMessage() : "its fields could not be written"));

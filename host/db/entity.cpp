@@ -3,9 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 #include "db/database.h"
+<<<<<<< HEAD
 #include "db/dxffile.h"
 #include "db/hostinternal.h"
 #include "db/entitysupport.h"
+=======
+#include "db/dxffiler.h"
+#include "db/hostinternal.h"
+#include "db/proxygraphicsgroups.h"
+>>>>>>> proxygfx
 #include "gi/geometry.h"
 #include "rx/print.h"
 
@@ -284,6 +290,7 @@ void AcDbEntity::internalSetSymbolIds(AcDbObjectId layer, AcDbObjectId linetype)
 
 Adesk::Boolean AcDbEntity::worldDraw(AcGiWorldDraw*) { return Adesk::kTrue; }
 void AcDbEntity::viewportDraw(AcGiViewportDraw*) {}
+void AcDbEntity::saveAs(AcGiWorldDraw* mode, AcDb::SaveType) { worldDraw(mode); }
 
 Adesk::UInt32 AcDbEntity::setAttributes(AcGiDrawableTraits* traits) {
     assertReadEnabled();
@@ -418,6 +425,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
     if (m_lineWeight != AcDb::kLnWtByLayer) filer->writeInt16(370, static_cast<Adesk::Int16>(m_lineWeight));
     if (m_linetypeScale != 1.0) filer->writeDouble(48, m_linetypeScale);
     if (m_visibility == AcDb::kInvisible) filer->writeInt16(60, 1);
+    if (auto* file = dynamic_cast<AcDbDxfOutFiler*>(filer)) file->writeProxyGraphics();
     return filer->filerStatus();
 }
 
@@ -428,6 +436,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     filer->atSubclassData("AcDbEntity");
     AcDbDatabase* db = database();
     if (!db) db = filer->database();
+    cadhost::db::ProxyGraphicsGroups graphics;
     resbuf rb;
     for (;;) {
         Acad::ErrorStatus es = filer->readItem(&rb);
@@ -468,9 +477,17 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             if (std::isfinite(rb.resval.rreal) && rb.resval.rreal > 0.0) m_linetypeScale = rb.resval.rreal;
             break;
         case 60: m_visibility = rb.resval.rint == 1 ? AcDb::kInvisible : AcDb::kVisible; break;
+<<<<<<< HEAD
         default: break;  // 67 (space), true colours, plot style handles, proxy graphics
+=======
+        case 92:
+        case 160:
+        case 310: graphics.add(rb); break;
+        default: break;  // 67 (space), true colours, plot style handles and unknown groups
+>>>>>>> proxygfx
         }
     }
+    graphics.keepWith(this);
     if (m_linetypeId.isNull() && db) {
         m_linetypeId = db->byLayerLinetype();
         if (const char* n = nameOf(m_linetypeId)) m_linetypeName = n;

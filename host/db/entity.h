@@ -64,6 +64,8 @@ public:
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void viewportDraw(AcGiViewportDraw* mode) override;
     Adesk::UInt32 setAttributes(AcGiDrawableTraits* traits) override;
+    // What goes into the proxy graphics of a saved file; worldDraw by default.
+    virtual void saveAs(AcGiWorldDraw* mode, AcDb::SaveType type);
     virtual void list() const;
 
     // Grips, stretch points, snaps.

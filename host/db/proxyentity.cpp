@@ -4,6 +4,8 @@
 #include "db/hostinternal.h"
 #include <cstdlib>
 #include "gi/geometry.h"
+#include "gi/proxygraphicsreader.h"
+#include "gi/recorder.h"
 #include "rx/print.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbProxyEntity, AcDbEntity, "ACAD_PROXY_ENTITY", ACRX_HOST_CONS(AcDbProxyEntity))
@@ -66,6 +68,20 @@ const std::vector<uint8_t>& AcDbProxyEntity::dwgData() const {
     return m_dwg;
 }
 
+const std::vector<uint8_t>& AcDbProxyEntity::graphicsData() const {
+    assertReadEnabled();
+    return m_graphics;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::setGraphicsData(std::vector<uint8_t> data) {
+    assertWriteEnabled();
+    m_graphics.clear();
+    if (data.empty()) return Acad::eOk;
+    if (!cadhost::gi::proxyGraphicsValid(data.data(), data.size())) return Acad::eInvalidInput;
+    m_graphics = std::move(data);
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbProxyEntity::setKnownExtents(const AcDbExtents& extents) {
     assertWriteEnabled();
     m_extents = extents;
@@ -74,6 +90,10 @@ Acad::ErrorStatus AcDbProxyEntity::setKnownExtents(const AcDbExtents& extents) {
 
 Adesk::Boolean AcDbProxyEntity::worldDraw(AcGiWorldDraw* mode) {
     assertReadEnabled();
+    if (mode && !m_graphics.empty()) {
+        cadhost::gi::drawProxyGraphics(m_graphics.data(), m_graphics.size(), mode, database());
+        return Adesk::kTrue;
+    }
     if (!mode || m_extents.isEmpty()) return Adesk::kTrue;
     const AcGePoint3d& a = m_extents.minPoint();
     const AcGePoint3d& b = m_extents.maxPoint();
@@ -116,10 +136,17 @@ Acad::ErrorStatus AcDbProxyEntity::explode(AcDbVoidPtrArray&) const {
     return Acad::eNotApplicable;
 }
 
+// The known extents, else those of the graphics.
 Acad::ErrorStatus AcDbProxyEntity::getGeomExtents(AcDbExtents& extents) const {
     assertReadEnabled();
     extents = m_extents;
-    return m_extents.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
+    if (extents.isEmpty() && !m_graphics.empty()) {
+        AcGiRecordingDraw recorder;
+        recorder.setDatabase(database());
+        cadhost::gi::drawProxyGraphics(m_graphics.data(), m_graphics.size(), &recorder.worldDraw(), database());
+        extents = recorder.extents();
+    }
+    return extents.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -136,6 +163,7 @@ Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeInt32(m_proxyFlags);
     cadhost::db::writeProxyGroups(filer, m_groups, cadhost::db::handleDatabase(m_groupsFrom, database()));
     filer->writeBinaryChunk(m_dwg.data(), static_cast<uint32_t>(m_dwg.size()));
+    filer->writeBinaryChunk(m_graphics.data(), static_cast<uint32_t>(m_graphics.size()));
     filer->writeBool(!m_extents.isEmpty());
     if (!m_extents.isEmpty()) {
         filer->writePoint3d(m_extents.minPoint());
@@ -158,8 +186,13 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
     void* bytes = nullptr;
     uint32_t length = 0;
     filer->readBinaryChunk(&bytes, &length);
-    std::vector<uint8_t> data;
+    std::vector<uint8_t> data, graphics;
     if (bytes) data.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + length);
+    std::free(bytes);
+    bytes = nullptr;
+    length = 0;
+    filer->readBinaryChunk(&bytes, &length);
+    if (bytes) graphics.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + length);
     std::free(bytes);
     bool haveExtents = false;
     AcGePoint3d lo, hi;
@@ -176,6 +209,7 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
     m_groups = groups;
     m_groupsFrom = groupsFrom == database() ? nullptr : groupsFrom;
     m_dwg = std::move(data);
+    m_graphics = cadhost::gi::proxyGraphicsValid(graphics.data(), graphics.size()) ? std::move(graphics) : std::vector<uint8_t>();
     m_extents = haveExtents ? AcDbExtents(lo, hi) : AcDbExtents();
     return Acad::eOk;
 }

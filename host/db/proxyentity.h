@@ -7,8 +7,9 @@
 #include "db/proxygroups.h"
 
 // An entity of a class the host does not know, kept as it was read so that it is written
-// back unchanged. It draws nothing (or the outline of its extents when they are known),
-// cannot be transformed or exploded, and can be erased.
+// back unchanged. It draws its proxy graphics (the drawing its class recorded when the file
+// was saved) when it has them, otherwise nothing (or the outline of its extents when they are
+// known); it cannot be transformed or exploded, and can be erased.
 //
 // How readers use it:
 // - DXF: create it (new AcDbProxyEntity), setOriginalNames(class, DXF name, application)
@@ -57,6 +58,10 @@ public:
     const AcArray<DxfGroup>& dxfGroups() const;
     std::vector<uint8_t>& dwgData();
     const std::vector<uint8_t>& dwgData() const;
+    // Proxy graphics (proxygraphicsformat.h) as a file kept them; empty when it kept none.
+    // Graphics that are not valid are refused (eInvalidInput) and leave none.
+    const std::vector<uint8_t>& graphicsData() const;
+    Acad::ErrorStatus setGraphicsData(std::vector<uint8_t> data);
     // Extents the entity had where it was made, when a reader knows them.
     Acad::ErrorStatus setKnownExtents(const AcDbExtents& extents);
 
@@ -79,5 +84,6 @@ private:
     // The database whose handles m_groups holds when it is not this proxy's (see handleDatabase).
     AcDbDatabase* m_groupsFrom = nullptr;
     std::vector<uint8_t> m_dwg;
+    std::vector<uint8_t> m_graphics;
     AcDbExtents m_extents;  // empty when not known
 };

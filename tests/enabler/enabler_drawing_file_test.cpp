@@ -226,6 +226,49 @@ int proxyCount(AcDbDatabase& db) {
 }
 }  // namespace
 
+// An entity made real from the groups its proxy kept in a binary file finds its layer in the
+// drawing read (not only its name), so that it draws in that layer's colour.
+TEST_F(EnablerDrawingFiles, EntitiesMadeFromKeptGroupsFindTheirLayers) {
+    {
+        AcDbDatabase source(true, true);
+        const Drawing d = build(source);
+        AcDbLayerTable* layers = nullptr;
+        ASSERT_EQ(source.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+        auto* layer = new AcDbLayerTableRecord;
+        layer->setName("DOORS");
+        ASSERT_EQ(layers->add(layer), Acad::eOk);
+        layer->close();
+        layers->close();
+        AcDbEntity* ref = nullptr;
+        ASSERT_EQ(acdbOpenObject(ref, d.ref, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(ref->setLayer("DOORS"), Acad::eOk);
+        ref->close();
+        ASSERT_EQ(source.saveAs(file("layered.dxf").c_str()), Acad::eOk) << source.lastError();
+    }
+    {
+        WithoutEnabler unloaded;
+        AcDbDatabase proxies(false, true);
+        ASSERT_EQ(proxies.readDxfFile(file("layered.dxf").c_str()), Acad::eOk) << proxies.lastError();
+        ASSERT_EQ(proxies.saveAs(file("layered.dwg").c_str()), Acad::eOk) << proxies.lastError();
+    }
+    AcDbDatabase real(false, true);
+    ASSERT_EQ(real.readDwgFile(file("layered.dwg").c_str()), Acad::eOk) << real.lastError();
+    int found = 0;
+    for (AcDbObjectId id : real.allIds()) {
+        ZEFTBlockReference* ref = nullptr;
+        if (acdbOpenObject(ref, id, AcDb::kForRead) != Acad::eOk) continue;
+        ++found;
+        AcDbLayerTableRecord* layer = nullptr;
+        ASSERT_EQ(acdbOpenObject(layer, ref->layerId(), AcDb::kForRead), Acad::eOk) << "the layer is the drawing's";
+        const char* name = nullptr;
+        layer->getName(name);
+        EXPECT_STREQ(name, "DOORS");
+        layer->close();
+        ref->close();
+    }
+    EXPECT_EQ(found, 1);
+}
+
 // Opened without the enabler, the intelligent entities are proxies; saved to the binary file
 // and opened with the enabler, they are the real entities again, with the same data.
 TEST_F(EnablerDrawingFiles, ProxiesBecomeRealObjectsWhenTheEnablerIsLoaded) {

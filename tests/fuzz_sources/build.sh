@@ -65,6 +65,8 @@ for target in $targets; do
     createdibitmap_fuzz) extra="$ROOT/host/win/bitmaps.cpp $ROOT/host/win/gdi.cpp $ROOT/host/gi/dib.cpp \
         $(pkg-config --cflags --libs cairo)" ;;
     savefiles_fuzz) extra="$ROOT/host/db/filereplace.cpp" ;;
+    # The reader compiled in, instrumented, over the library's.
+    proxygraphics_fuzz) extra="$ROOT/host/gi/proxygraphicsreader.cpp" ;;
     lisp_fuzz) extra=$(cd "$ROOT/host" && host_objects ed/lisp*.cpp) ;;
     dxftokens_fuzz) extra="$ROOT/host/db/dxftokens.cpp" ;;
     dlginit_fuzz) extra="$ROOT/host/win/dlginit.cpp" ;;
