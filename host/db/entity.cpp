@@ -3,15 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include "db/database.h"
-<<<<<<< HEAD
 #include "db/dxffile.h"
-#include "db/hostinternal.h"
-#include "db/entitysupport.h"
-=======
 #include "db/dxffiler.h"
+#include "db/entitysupport.h"
 #include "db/hostinternal.h"
 #include "db/proxygraphicsgroups.h"
->>>>>>> proxygfx
 #include "gi/geometry.h"
 #include "rx/print.h"
 
@@ -477,14 +473,10 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             if (std::isfinite(rb.resval.rreal) && rb.resval.rreal > 0.0) m_linetypeScale = rb.resval.rreal;
             break;
         case 60: m_visibility = rb.resval.rint == 1 ? AcDb::kInvisible : AcDb::kVisible; break;
-<<<<<<< HEAD
-        default: break;  // 67 (space), true colours, plot style handles, proxy graphics
-=======
         case 92:
         case 160:
         case 310: graphics.add(rb); break;
         default: break;  // 67 (space), true colours, plot style handles and unknown groups
->>>>>>> proxygfx
         }
     }
     graphics.keepWith(this);
