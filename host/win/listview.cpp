@@ -170,8 +170,9 @@ RECT cellRect(HWND w, int item, int column) {
 
 // ---- Icon views ----
 
-std::string subItemText(const Item& item, int sub) {
-    return sub >= 0 && static_cast<size_t>(sub) < item.texts.size() ? item.texts[static_cast<size_t>(sub)] : std::string();
+const std::string& subItemText(const Item& item, int sub) {
+    static const std::string none;
+    return sub >= 0 && static_cast<size_t>(sub) < item.texts.size() ? item.texts[static_cast<size_t>(sub)] : none;
 }
 
 constexpr int kIconMargin = 2;  // icon below its cell's top; label beside a small icon
@@ -818,7 +819,7 @@ void paintHeader(HWND w, HDC dc, const Layout& l) {
 size_t noteShown(HDC dc, Item& item, int sub, int width) {
     if (item.shown.size() <= static_cast<size_t>(sub)) item.shown.resize(static_cast<size_t>(sub) + 1);
     Shown& shown = item.shown[static_cast<size_t>(sub)];
-    const std::string& t = item.texts.size() > static_cast<size_t>(sub) ? item.texts[static_cast<size_t>(sub)] : std::string();
+    const std::string& t = subItemText(item, sub);
     const int n = width > 0 ? gdi::ellipsizedLength(dc, t.c_str(), static_cast<int>(t.size()), width) : static_cast<int>(t.size());
     shown = Shown{static_cast<size_t>(n) < t.size() ? static_cast<size_t>(n) : std::string::npos, width, GetCurrentObject(dc, OBJ_FONT)};
     return shown.length;
@@ -857,7 +858,7 @@ void paintRows(HWND w, HDC dc, const Layout& l, const RECT& update) {
             cell.right = cell.left + col.width;
             if (c == 0) label = cell;
             if (!overlaps(cell, update)) continue;
-            std::string t = subItemText(item, col.subItem);
+            const std::string& t = subItemText(item, col.subItem);
             bool lit = selected && (c == 0 || (st.exStyle & LVS_EX_FULLROWSELECT));
             if (lit) {
                 RECT box = cell;
