@@ -2,7 +2,8 @@
 // vertical and horizontal scrolling. Icon and small-icon views: images of the normal or small
 // image list arranged in rows across the client width (always auto-arranged), labels under or
 // beside them, vertical scrolling by pixels. Both: selection and focus, hit tests, scroll bars
-// drawn in the client area, and the notifications of clicks, keys and state changes.
+// drawn in the client area, and the notifications of clicks, keys and state changes. Painting
+// keeps to the update rectangle; a text change marks only the cells that show it.
 #include <algorithm>
 #include <climits>
 #include <cstring>
