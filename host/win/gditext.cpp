@@ -140,12 +140,10 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
     return TRUE;
 }
 
-namespace {
-
 // A line that ends in an ellipsis shows only its beginning: when a piece of printable ASCII at
 // the start of a long text is already wider than the line, with some characters to spare, that
 // piece ellipsizes as the whole text does. Answers the length to lay out.
-int ellipsizedLength(HDC dc, const char* text, int length, int width) {
+int gdi::ellipsizedLength(HDC dc, const char* text, int length, int width) {
     constexpr int kSpare = 16;
     std::vector<int64_t> x;
     std::vector<uint8_t> starts;
@@ -165,8 +163,6 @@ int ellipsizedLength(HDC dc, const char* text, int length, int width) {
     }
     return length;
 }
-
-}  // namespace
 
 int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     Context* c = context(dc);

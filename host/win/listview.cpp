@@ -2,7 +2,8 @@
 // vertical and horizontal scrolling. Icon and small-icon views: images of the normal or small
 // image list arranged in rows across the client width (always auto-arranged), labels under or
 // beside them, vertical scrolling by pixels. Both: selection and focus, hit tests, scroll bars
-// drawn in the client area, and the notifications of clicks, keys and state changes.
+// drawn in the client area, and the notifications of clicks, keys and state changes. Painting
+// keeps to the update rectangle; a text change marks only the cells that show it.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "win/dialogs.h"
 #include "win/scrollbar.h"
 #include "win/systemclasses.h"
+#include "win/textpositions.h"
 
 namespace {
 
@@ -29,8 +31,17 @@ struct Column {
     int subItem = 0;
 };
 
+// The beginning of a long sub-item text that decided how its cell was last drawn, in the width
+// and font it was drawn in: text changes past it leave the cell as it is.
+struct Shown {
+    size_t length = std::string::npos;  // npos: the whole text counts
+    int width = 0;
+    HGDIOBJ font = nullptr;
+};
+
 struct Item {
     std::vector<std::string> texts;  // by sub-item
+    std::vector<Shown> shown;        // by sub-item
     UINT state = 0;
     LPARAM data = 0;
     int image = 0;
@@ -160,8 +171,9 @@ RECT cellRect(HWND w, int item, int column) {
 
 // ---- Icon views ----
 
-std::string subItemText(const Item& item, int sub) {
-    return sub >= 0 && static_cast<size_t>(sub) < item.texts.size() ? item.texts[static_cast<size_t>(sub)] : std::string();
+const std::string& subItemText(const Item& item, int sub) {
+    static const std::string none;
+    return sub >= 0 && static_cast<size_t>(sub) < item.texts.size() ? item.texts[static_cast<size_t>(sub)] : none;
 }
 
 constexpr int kIconMargin = 2;  // icon below its cell's top; label beside a small icon
@@ -517,14 +529,58 @@ int copyText(const std::string& s, char* buffer, int bufferMax) {
     return static_cast<int>(n);
 }
 
+HGDIOBJ paintFont(HWND w) {
+    auto font = reinterpret_cast<HGDIOBJ>(SendMessage(w, WM_GETFONT, 0, 0));
+    return font ? font : GetStockObject(SYSTEM_FONT);
+}
+
+// True when a sub-item's text changes only past what its cells show: each is a column but the
+// first (whose selection box is as wide as the whole text) and was drawn in its width and font.
+bool unseenChange(HWND w, const Item& item, int sub, const std::string& before, const char* after) {
+    if (iconView(w) || item.shown.size() <= static_cast<size_t>(sub)) return false;
+    const Shown& shown = item.shown[static_cast<size_t>(sub)];
+    if (shown.length == std::string::npos || before.size() <= shown.length || shown.font != paintFont(w)) return false;
+    if (strnlen(after, shown.length + 1) <= shown.length || std::memcmp(before.data(), after, shown.length) != 0) return false;
+    const ListState& st = state(w);
+    for (size_t c = 0; c < st.columns.size(); ++c)
+        if (st.columns[c].subItem == sub && (c == 0 || st.columns[c].width - 2 * kSubItemMargin != shown.width)) return false;
+    return true;
+}
+
+// Marks for repainting what shows one sub-item's text: its cells in report view; everything in
+// the icon views, where labels decide the layout.
+void invalidateText(HWND w, int item, int sub) {
+    ListState& st = state(w);
+    Item& changed = st.items[static_cast<size_t>(item)];
+    if (changed.shown.size() > static_cast<size_t>(sub)) changed.shown[static_cast<size_t>(sub)] = Shown{};
+    if (iconView(w)) {
+        InvalidateRect(w, nullptr, TRUE);
+        return;
+    }
+    const Layout l = layout(w);
+    const RECT rows{0, l.header, l.view.right, l.view.bottom};
+    for (int c = 0; c < static_cast<int>(st.columns.size()); ++c) {
+        RECT cell = cellRect(w, item, c);
+        if (st.columns[static_cast<size_t>(c)].subItem == sub && IntersectRect(&cell, &cell, &rows)) InvalidateRect(w, &cell, TRUE);
+    }
+}
+
 bool setItem(HWND w, const LVITEM* lv) {
     ListState& st = state(w);
     if (!lv || !validItem(st, lv->iItem) || lv->iSubItem < 0) return false;
     Item& item = st.items[static_cast<size_t>(lv->iItem)];
-    if (lv->mask & LVIF_TEXT) textSlot(item, lv->iSubItem) = lv->pszText ? lv->pszText : "";
+    bool seen = false;
+    if (lv->mask & LVIF_TEXT) {
+        const char* text = lv->pszText ? lv->pszText : "";
+        std::string& slot = textSlot(item, lv->iSubItem);
+        seen = !unseenChange(w, item, lv->iSubItem, slot, text);
+        slot = text;
+    }
     if (lv->iSubItem == 0 && (lv->mask & LVIF_PARAM)) item.data = lv->lParam;
     if (lv->iSubItem == 0 && (lv->mask & LVIF_IMAGE)) item.image = lv->iImage;
-    InvalidateRect(w, nullptr, TRUE);
+    // The state repaints what it changes; data is not shown.
+    if (lv->mask & ~(LVIF_TEXT | LVIF_PARAM | LVIF_STATE)) InvalidateRect(w, nullptr, TRUE);
+    else if (seen) invalidateText(w, lv->iItem, lv->iSubItem);
     if (lv->iSubItem == 0 && (lv->mask & LVIF_STATE)) setItemState(w, lv->iItem, lv->state, lv->stateMask);
     return true;
 }
@@ -731,7 +787,7 @@ COLORREF color(COLORREF chosen, int system) { return chosen == CLR_DEFAULT ? Get
 
 using controls::fill;
 
-void drawCellText(HDC dc, const std::string& s, RECT cell, int fmt, int margin, COLORREF c) {
+void drawCellText(HDC dc, const std::string& s, RECT cell, int fmt, int margin, COLORREF c, size_t length = std::string::npos) {
     RECT t{cell.left + margin, cell.top, cell.right - margin, cell.bottom};
     if (t.right <= t.left) return;
     UINT align = fmt == LVCFMT_RIGHT ? DT_RIGHT : fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
@@ -739,7 +795,7 @@ void drawCellText(HDC dc, const std::string& s, RECT cell, int fmt, int margin, 
     IntersectClipRect(dc, cell.left, cell.top, cell.right, cell.bottom);
     SetTextColor(dc, c);
     SetBkMode(dc, TRANSPARENT);
-    DrawText(dc, s.c_str(), static_cast<int>(s.size()), &t, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawText(dc, s.c_str(), static_cast<int>(std::min(length, s.size())), &t, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     RestoreDC(dc, -1);
 }
 
@@ -760,7 +816,23 @@ void paintHeader(HWND w, HDC dc, const Layout& l) {
     }
 }
 
-void paintRows(HWND w, HDC dc, const Layout& l) {
+// Notes how much of a sub-item's long text its cell shows in a width; answers that length.
+size_t noteShown(HDC dc, Item& item, int sub, int width) {
+    if (item.shown.size() <= static_cast<size_t>(sub)) item.shown.resize(static_cast<size_t>(sub) + 1);
+    Shown& shown = item.shown[static_cast<size_t>(sub)];
+    const std::string& t = subItemText(item, sub);
+    const int n = width > 0 ? gdi::ellipsizedLength(dc, t.c_str(), static_cast<int>(t.size()), width) : static_cast<int>(t.size());
+    shown = Shown{static_cast<size_t>(n) < t.size() ? static_cast<size_t>(n) : std::string::npos, width, GetCurrentObject(dc, OBJ_FONT)};
+    return shown.length;
+}
+
+bool overlaps(const RECT& a, const RECT& b) {
+    RECT common;
+    return IntersectRect(&common, &a, &b) != FALSE;
+}
+
+// The rows and cells that meet the update rectangle; the others are left as they are.
+void paintRows(HWND w, HDC dc, const Layout& l, const RECT& update) {
     ListState& st = state(w);
     const DWORD s = style(w);
     bool showSelection = st.focus || (s & LVS_SHOWSELALWAYS);
@@ -768,16 +840,26 @@ void paintRows(HWND w, HDC dc, const Layout& l) {
     COLORREF highlightText = GetSysColor(st.focus ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
     COLORREF text = color(st.text, COLOR_WINDOWTEXT);
     COLORREF textBack = st.textBack == CLR_NONE ? CLR_NONE : color(st.textBack, COLOR_WINDOW);
-    int last = std::min(static_cast<int>(st.items.size()), st.top + l.perPage + 1);
-    for (int i = st.top; i < last; ++i) {
-        const Item& item = st.items[static_cast<size_t>(i)];
+    const int right = totalWidth(st) - st.scrollX;
+    // Rows are l.row apart from the header down; only those across the update's height are drawn.
+    const int first = std::max(st.top, st.top + static_cast<int>(update.top - l.header) / l.row);
+    const int last = std::min({static_cast<int>(st.items.size()), st.top + l.perPage + 1,
+                               st.top + static_cast<int>(update.bottom - l.header + l.row - 1) / l.row});
+    for (int i = first; i < last; ++i) {
+        Item& item = st.items[static_cast<size_t>(i)];
         bool selected = showSelection && (item.state & LVIS_SELECTED);
-        RECT row = rowRect(w, i);
+        const int top = l.header + (i - st.top) * l.row;
+        const RECT row{-st.scrollX, top, right, top + l.row};
         if (textBack != CLR_NONE) fill(dc, row, textBack);
+        RECT cell{-st.scrollX, row.top, -st.scrollX, row.bottom};
+        RECT label = cell;
         for (int c = 0; c < static_cast<int>(st.columns.size()); ++c) {
             const Column& col = st.columns[static_cast<size_t>(c)];
-            RECT cell = cellRect(w, i, c);
-            std::string t = subItemText(item, col.subItem);
+            cell.left = cell.right;
+            cell.right = cell.left + col.width;
+            if (c == 0) label = cell;
+            if (!overlaps(cell, update)) continue;
+            const std::string& t = subItemText(item, col.subItem);
             bool lit = selected && (c == 0 || (st.exStyle & LVS_EX_FULLROWSELECT));
             if (lit) {
                 RECT box = cell;
@@ -786,10 +868,11 @@ void paintRows(HWND w, HDC dc, const Layout& l) {
                 if (st.exStyle & LVS_EX_GRIDLINES) box.bottom -= 1;
                 fill(dc, box, highlight);
             }
-            drawCellText(dc, t, cell, col.fmt, c == 0 ? kLabelMargin : kSubItemMargin, lit ? highlightText : text);
+            drawCellText(dc, t, cell, col.fmt, c == 0 ? kLabelMargin : kSubItemMargin, lit ? highlightText : text,
+                         c == 0 ? std::string::npos : noteShown(dc, item, col.subItem, col.width - 2 * kSubItemMargin));
         }
         if (st.focus && (item.state & LVIS_FOCUSED)) {
-            RECT focus = (st.exStyle & LVS_EX_FULLROWSELECT) ? row : cellRect(w, i, 0);
+            RECT focus = (st.exStyle & LVS_EX_FULLROWSELECT) ? row : label;
             if (st.exStyle & LVS_EX_GRIDLINES) focus.bottom -= 1;
             DrawFocusRect(dc, &focus);
         }
@@ -814,7 +897,7 @@ void paintGrid(HWND w, HDC dc, const Layout& l) {
     DeleteObject(pen);
 }
 
-void paintIcons(HWND w, HDC dc) {
+void paintIcons(HWND w, HDC dc, const RECT& update) {
     ListState& st = state(w);
     IconGrid g = iconGrid(w);
     const COLORREF back = color(st.back, COLOR_WINDOW);
@@ -829,7 +912,7 @@ void paintIcons(HWND w, HDC dc) {
     for (int i = 0; i < static_cast<int>(st.items.size()); ++i) {
         IconParts p = iconParts(w, g, i);
         RECT bounds = iconBounds(p);
-        if (bounds.bottom <= 0 || bounds.top >= g.view.bottom) continue;
+        if (bounds.bottom <= 0 || bounds.top >= g.view.bottom || !overlaps(bounds, update)) continue;
         const Item& item = st.items[static_cast<size_t>(i)];
         const bool selected = showSelection && (item.state & LVIS_SELECTED);
         if (images && item.image >= 0)
@@ -848,25 +931,20 @@ void paintIcons(HWND w, HDC dc) {
     if (g.vbar) controls::paintScrollBar(dc, scrollBar(w, true));
 }
 
-void paint(HWND w) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
+void paintContent(HWND w, HDC dc, const RECT& update, const RECT& client) {
     ListState& st = state(w);
-    RECT client;
-    GetClientRect(w, &client);
-    fill(dc, client, color(st.back, COLOR_WINDOW));
+    fill(dc, update, color(st.back, COLOR_WINDOW));
     if (iconView(w)) {
-        paintIcons(w, dc);
-        EndPaint(w, &ps);
+        paintIcons(w, dc, update);
         return;
     }
     Layout l = layout(w);
     SaveDC(dc);
     IntersectClipRect(dc, 0, l.header, l.view.right, l.view.bottom);
-    paintRows(w, dc, l);
+    paintRows(w, dc, l, update);
     if (st.exStyle & LVS_EX_GRIDLINES) paintGrid(w, dc, l);
     RestoreDC(dc, -1);
-    if (l.header > 0) {
+    if (l.header > 0 && update.top < l.header) {
         SaveDC(dc);
         IntersectClipRect(dc, 0, 0, l.view.right, l.header);
         paintHeader(w, dc, l);
@@ -875,7 +953,24 @@ void paint(HWND w) {
     if (l.vbar) controls::paintScrollBar(dc, scrollBar(w, true));
     if (l.hbar) controls::paintScrollBar(dc, scrollBar(w, false));
     if (l.vbar && l.hbar) fill(dc, RECT{l.view.right, l.view.bottom, client.right, client.bottom}, GetSysColor(COLOR_BTNFACE));
-    EndPaint(w, &ps);
+}
+
+// Paints what the update rectangle covers, clipped to it: that of BeginPaint, or the clip box of
+// a context the caller gives (WM_PAINT with a context in wParam, as the common controls take it).
+void paint(HWND w, HDC given) {
+    PAINTSTRUCT ps{};
+    HDC dc = given ? given : BeginPaint(w, &ps);
+    RECT update = ps.rcPaint;
+    if (given) GetClipBox(dc, &update);
+    RECT client;
+    GetClientRect(w, &client);
+    if (IntersectRect(&update, &update, &client)) {
+        SaveDC(dc);
+        IntersectClipRect(dc, update.left, update.top, update.right, update.bottom);
+        paintContent(w, dc, update, client);
+        RestoreDC(dc, -1);
+    }
+    if (!given) EndPaint(w, &ps);
 }
 
 void activate(HWND w, UINT code, POINT p, UINT keyFlags) {
@@ -954,10 +1049,11 @@ LRESULT CALLBACK ListViewProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint(w);
+        paint(w, reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_SETFONT: {
         LRESULT r = DefWindowProc(w, message, wParam, lParam);
+        for (Item& item : state(w).items) item.shown.clear();
         setTop(w, state(w).top);
         if (LOWORD(lParam)) InvalidateRect(w, nullptr, TRUE);
         return r;

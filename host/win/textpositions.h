@@ -18,6 +18,10 @@ namespace gdi {
 // width they split).
 CADHOST_API void textPositions(HDC dc, const char* text, size_t length, std::vector<int64_t>& x,
                                std::vector<uint8_t>& starts);
+// How much of a text a one-line DrawText with an end ellipsis (DT_SINGLELINE | DT_END_ELLIPSIS |
+// DT_NOPREFIX) in a width lays out: a beginning that draws as the whole text does, or the whole
+// length. A text longer than that beginning and starting with it draws the same.
+CADHOST_API int ellipsizedLength(HDC dc, const char* text, int length, int width);
 }  // namespace gdi
 
 class CADHOST_API TextPositions {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "window_input.h"
 #include <cairo.h>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -380,6 +381,71 @@ TEST_F(ListViewTest, PictureShowsHeaderGridAndSelection) {
     EXPECT_EQ(pixel(kNameWidth - 3, header + row + 2), rgb(GetSysColor(lit)));
     EXPECT_EQ(pixel(kNameWidth + kValueWidth + 20, header + 3), rgb(GetSysColor(COLOR_WINDOW)));
     cairo_surface_destroy(s);
+}
+
+// The list painted into a picture of its client area kept from paint to paint, as a screen
+// keeps it: WM_PAINT with a context paints what the context's clip box covers.
+void paintInto(HWND list, cairo_surface_t* s, const RECT* only = nullptr) {
+    HDC dc = cadhostCreateSurfaceDC(s, list, 0, 0);
+    if (only) IntersectClipRect(dc, only->left, only->top, only->right, only->bottom);
+    SendMessage(list, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    DeleteDC(dc);
+}
+
+bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
+    for (int y = 0; y < height; ++y)
+        if (std::memcmp(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a),
+                        cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b), static_cast<size_t>(width) * 4) != 0)
+            return false;
+    return true;
+}
+
+// After each text change only the update rectangle is painted again over the kept picture, which
+// must then be the picture of a full paint: a cell left stale shows.
+TEST_F(ListViewTest, TextChangesRepaintWhatTheyChangeAsAFullPaintWould) {
+    open();
+    dlg.m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    RECT client;
+    GetClientRect(list, &client);
+    cairo_surface_t* kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.right, client.bottom);
+    paintInto(list, kept);
+    ValidateRect(list, nullptr);
+    std::string text = "1234 kept kept kept kept kept kept kept kept kept kept kept kept kept kept kept kept kept kept";
+    int repaints = 0;
+    auto change = [&](int item, int sub, const std::string& to) {
+        dlg.m_list.SetItemText(item, sub, to.c_str());
+        RECT update;
+        if (GetUpdateRect(list, &update, FALSE)) {
+            ++repaints;
+            CRect cell;
+            ASSERT_TRUE(dlg.m_list.GetSubItemRect(item, sub, LVIR_LABEL, cell));
+            if (sub > 0) {
+                EXPECT_EQ(CRect(update), cell) << "only the cell is repainted";
+            }
+            paintInto(list, kept, &update);
+            ValidateRect(list, nullptr);
+        }
+        cairo_surface_t* full = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.right, client.bottom);
+        paintInto(list, full);
+        EXPECT_TRUE(samePixels(kept, full)) << "item " << item << " sub-item " << sub << " set to " << to;
+        cairo_surface_destroy(full);
+    };
+    change(1, 1, text);
+    EXPECT_EQ(repaints, 1);
+    // Changes past what the cell shows leave it as it is; within it they repaint it.
+    for (const char* more : {"x", "yz", " and more"}) change(1, 1, text += more);
+    change(1, 1, text.substr(0, 80) + "!");
+    EXPECT_EQ(repaints, 1);
+    text[0] = '9';
+    change(1, 1, text);
+    change(1, 1, "short");
+    change(2, 0, "Renamed block");
+    change(0, 1, text);
+    EXPECT_EQ(repaints, 5);
+    cairo_surface_destroy(kept);
 }
 
 }  // namespace
