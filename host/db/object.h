@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "db/filer.h"
 #include "db/objectid.h"
 #include "rx/acarray.h"
@@ -80,7 +81,7 @@ public:
     void removeReactor(AcDbObjectReactor* reactor) const;
     void addPersistentReactor(AcDbObjectId id);
     Acad::ErrorStatus removePersistentReactor(AcDbObjectId id);
-    const AcDbObjectIdArray& persistentReactors() const { return m_persistentReactors; }
+    const AcDbObjectIdArray& persistentReactors() const;
 
     // Extended data: the chain starts with a 1001 application name group.
     virtual resbuf* xData(const char* appName = nullptr) const;  // caller frees with acutRelRb
@@ -104,9 +105,11 @@ public:
     void internalSetNotifying(bool notifying) { m_notifying = notifying; }
     // Cleared by the id translation that ends a clone operation.
     void internalSetIdsInFlux(bool inFlux) { m_inFlux = inFlux; }
-    void internalSetPersistentReactors(const AcDbObjectIdArray& ids) { m_persistentReactors = ids; }
+    void internalSetPersistentReactors(const AcDbObjectIdArray& ids);
     // Whether any reactor, transient or persistent, hears of this object's changes.
-    bool internalHasReactors() const { return !m_reactors.isEmpty() || !m_persistentReactors.isEmpty(); }
+    bool internalHasReactors() const {
+        return m_reactors && (!m_reactors->transient.isEmpty() || !m_reactors->persistent.isEmpty());
+    }
     // Cloning without filing. Classes of this library whose only ids are the owner, the
     // persistent reactors and an entity's layer and linetype say so for objects of exactly
     // their class, and answer a new object of that class with this one's data (no identity,
@@ -133,8 +136,13 @@ private:
     bool m_notifying = false;
     bool m_inFlux = false;
     resbuf* m_xdata = nullptr;
-    mutable AcArray<AcDbObjectReactor*> m_reactors;
-    AcDbObjectIdArray m_persistentReactors;
+    // Few objects have reactors: their lists are made when the first one comes.
+    struct Reactors {
+        AcArray<AcDbObjectReactor*> transient;
+        AcDbObjectIdArray persistent;
+    };
+    Reactors& reactors() const;
+    mutable std::unique_ptr<Reactors> m_reactors;
 };
 
 // Cloning without filing for a class whose data holds no ids of its own (see
