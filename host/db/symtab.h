@@ -77,7 +77,7 @@ protected:
 private:
     static std::string key(const std::string& name);
     std::vector<AcDbObjectId> m_order;
-    std::map<std::string, AcDbObjectId> m_byName;
+    std::map<std::string, AcDbObjectId, std::less<>> m_byName;  // by upper-case name
 };
 
 class CADHOST_API AcDbSymbolTableIterator {
