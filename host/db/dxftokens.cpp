@@ -175,9 +175,11 @@ TokenReader::TokenReader(Source source, std::size_t chunk)
 
 bool TokenReader::refill() {
     if (sourceDone_ || failed()) return false;
-    const std::size_t kept = data_.size() - pos_;
-    if (kept) std::memmove(buffer_.data(), buffer_.data() + pos_, kept);
-    pos_ = 0;
+    const std::size_t from = holding_ ? std::min(holdPos_, pos_) : pos_;
+    const std::size_t kept = data_.size() - from;
+    if (kept && from) std::memmove(buffer_.data(), buffer_.data() + from, kept);
+    pos_ -= from;
+    if (holding_) holdPos_ -= from;
     if (buffer_.size() - kept < chunk_ / 2) buffer_.resize(std::max(buffer_.size() * 2, kept + chunk_));
     std::string errorText;
     const long n = source_(buffer_.data() + kept, buffer_.size() - kept, errorText);
@@ -213,6 +215,21 @@ bool TokenReader::fail(std::size_t line, std::string message) {
     haveLast_ = false;
     pushedBack_ = false;
     return false;
+}
+
+void TokenReader::hold() {
+    holding_ = true;
+    holdPos_ = pushedBack_ ? lastStart_ : pos_;
+    holdLine_ = pushedBack_ ? last_.line - 1 : line_;
+}
+
+void TokenReader::rewind() {
+    if (!holding_) return;
+    holding_ = false;
+    pos_ = holdPos_;
+    line_ = holdLine_;
+    haveLast_ = false;
+    pushedBack_ = false;
 }
 
 bool TokenReader::pushBack() {
@@ -270,6 +287,7 @@ bool TokenReader::next(Token& token) {
     if (failed()) return false;
     const char* base = data_.data() + pos_;
     std::size_t valueEnd = nl == std::string_view::npos ? data_.size() - pos_ : nl;
+    lastStart_ = pos_;
     pos_ = nl == std::string_view::npos ? data_.size() : pos_ + nl + 1;
     if (valueEnd > valueStart && base[valueEnd - 1] == '\r') --valueEnd;
 

@@ -295,3 +295,40 @@ TEST(DxfTokenReader, StreamedErrorsAreThoseOfMemory) {
     EXPECT_EQ(groupsOf(failing).size(), 8u);
     EXPECT_EQ(failing.error(), "line 17: the data cannot be read: device gone");
 }
+
+// Reading ahead under a hold and rewinding gives the same groups again, also when the data is
+// streamed in pieces smaller than the groups read ahead and when a group was put back.
+TEST(DxfTokenReader, RewindAfterReadingAheadReadsTheSameGroups) {
+    const std::string data = "  0\nLINE\n  8\n" + std::string(200, 'L') + "\n 10\n1.5\n 20\n2.5\n100\nAcDbLine\n  1\n" +
+                             std::string(300, 'x') + "\n  0\nEOF\n";
+    TokenReader memory{std::string_view(data)};
+    const std::vector<Group> expected = groupsOf(memory);
+    ASSERT_EQ(expected.size(), 7u);
+    for (std::size_t piece : {1, 7, 64, 1000}) {
+        TokenReader r(pieces(data, piece), 64);
+        std::vector<Group> got;
+        for (Token t; r.next(t);) {
+            const bool putBack = got.size() % 2 == 1;
+            if (putBack) {
+                ASSERT_TRUE(r.pushBack());
+            } else {
+                got.push_back({t.code, std::string(t.value), t.line});  // the value lasts until next()
+            }
+            r.hold();
+            Token ahead;
+            for (int i = 0; i < 4 && r.next(ahead);) ++i;
+            r.rewind();
+            if (!putBack) {
+                // Back to after the group read, which cannot be put back any more.
+                EXPECT_FALSE(r.pushBack());
+                continue;
+            }
+            // Back to before the group put back: it comes again.
+            ASSERT_TRUE(r.next(t));
+            got.push_back({t.code, std::string(t.value), t.line});
+        }
+        EXPECT_FALSE(r.failed()) << r.error();
+        EXPECT_EQ(got, expected) << "pieces of " << piece;
+        EXPECT_EQ(r.linesRead(), memory.linesRead());
+    }
+}
