@@ -218,7 +218,8 @@ int DxfReader::integer() {
 
 uint64_t DxfReader::handle() {
     // Code 5 (and names in handle groups) hold handles as text.
-    if (kindOfGroupCode(m_rb.restype) == ValueKind::String) return parseHandle(str()).value_or(0);
+    if (kindOfGroupCode(m_rb.restype) == ValueKind::String)
+        return m_rb.resval.rstring ? parseHandle(m_rb.resval.rstring).value_or(0) : 0;
     return holds(ValueKind::Handle) ? static_cast<uint64_t>(m_rb.resval.rlname[0]) : 0;
 }
 

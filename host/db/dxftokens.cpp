@@ -1,6 +1,7 @@
 #include "db/dxftokens.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,7 +9,8 @@
 
 namespace cadhost::dxf {
 
-ValueKind kindOfGroupCode(int code) {
+namespace {
+ValueKind kindByRange(int code) {
     using K = ValueKind;
     if (code < 0) return K::String;
     if (code <= 9) return K::String;
@@ -48,6 +50,17 @@ ValueKind kindOfGroupCode(int code) {
     if (code <= 1070) return K::Int16;
     if (code == 1071) return K::Int32;
     return K::String;
+}
+}  // namespace
+
+ValueKind kindOfGroupCode(int code) {
+    // Every group read asks: the codes a file may hold are looked up in a table.
+    static const auto kinds = [] {
+        std::array<ValueKind, 1072> table{};
+        for (int c = 0; c < static_cast<int>(table.size()); ++c) table[static_cast<std::size_t>(c)] = kindByRange(c);
+        return table;
+    }();
+    return code >= 0 && code < static_cast<int>(kinds.size()) ? kinds[static_cast<std::size_t>(code)] : kindByRange(code);
 }
 
 namespace {
@@ -238,6 +251,22 @@ bool TokenReader::pushBack() {
     return true;
 }
 
+bool TokenReader::quickCode(std::size_t& codeEnd, int& code) const {
+    const char* const p = data_.data() + pos_;
+    const char* const end = data_.data() + data_.size();
+    const char* q = p;
+    while (q < end && *q == ' ') ++q;
+    const char* const digits = q;
+    int v = 0;
+    while (q < end && *q >= '0' && *q <= '9' && q - digits < 6) v = v * 10 + (*q++ - '0');
+    if (q == digits || q == end) return false;
+    if (*q == '\r' && q + 1 < end) ++q;
+    if (*q != '\n') return false;
+    codeEnd = static_cast<std::size_t>(q - p);
+    code = v;
+    return true;
+}
+
 bool TokenReader::next(Token& token) {
     if (pushedBack_) {
         pushedBack_ = false;
@@ -252,28 +281,31 @@ bool TokenReader::next(Token& token) {
 
     // Group code line; offsets are from pos_, which stays the start of the group until its
     // value line is found (reading more keeps the data from there on).
-    const std::size_t codeEnd = lineEnd(0);
-    if (failed()) return false;
-    const std::size_t codeLength = codeEnd == std::string_view::npos ? data_.size() - pos_ : codeEnd;
-    std::string_view codeText(data_.data() + pos_, codeLength);
-    if (!codeText.empty() && codeText.back() == '\r') codeText.remove_suffix(1);
-    codeText = trimBlanks(codeText);
-    if (codeText.empty()) {
-        // Blank lines (or a DOS end-of-file mark) after the last group end the data.
-        do {
-            for (std::size_t i = pos_; i < data_.size(); ++i) {
-                char c = data_[i];
-                if (c != '\n' && c != '\r' && c != ' ' && c != '\t' && c != '\x1a')
-                    return fail(codeLine, "empty group code line");
-            }
-            pos_ = data_.size();
-        } while (refill());
-        return false;
-    }
+    std::size_t codeEnd = std::string_view::npos;
     int code = 0;
-    auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-    if (ec != std::errc() || end != codeText.data() + codeText.size())
-        return fail(codeLine, "group code is not an integer: " + quoted(codeText));
+    if (!quickCode(codeEnd, code)) {
+        codeEnd = lineEnd(0);
+        if (failed()) return false;
+        const std::size_t codeLength = codeEnd == std::string_view::npos ? data_.size() - pos_ : codeEnd;
+        std::string_view codeText(data_.data() + pos_, codeLength);
+        if (!codeText.empty() && codeText.back() == '\r') codeText.remove_suffix(1);
+        codeText = trimBlanks(codeText);
+        if (codeText.empty()) {
+            // Blank lines (or a DOS end-of-file mark) after the last group end the data.
+            do {
+                for (std::size_t i = pos_; i < data_.size(); ++i) {
+                    char c = data_[i];
+                    if (c != '\n' && c != '\r' && c != ' ' && c != '\t' && c != '\x1a')
+                        return fail(codeLine, "empty group code line");
+                }
+                pos_ = data_.size();
+            } while (refill());
+            return false;
+        }
+        auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+        if (ec != std::errc() || end != codeText.data() + codeText.size())
+            return fail(codeLine, "group code is not an integer: " + quoted(codeText));
+    }
     while (codeEnd != std::string_view::npos && pos_ + codeEnd + 1 >= data_.size() && refill()) {
     }
     if (failed()) return false;

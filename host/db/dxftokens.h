@@ -99,6 +99,8 @@ private:
     std::size_t lineEnd(std::size_t from);
     // Drops what lies before pos_ and appends what the source gives; false at its end.
     bool refill();
+    // The usual code line, blanks and digits ended in the data held: its end and its code.
+    bool quickCode(std::size_t& codeEnd, int& code) const;
 
     std::unique_ptr<const std::string> owned_;  // stable address across moves
     Source source_;
