@@ -59,12 +59,12 @@ AcDbEntity::~AcDbEntity() = default;
 AcDbEntity::AcDbEntity(const AcDbEntity& other)
     : AcDbObject(other),
       m_color(other.m_color),
+      m_lineWeight(other.m_lineWeight),
+      m_visibility(other.m_visibility),
       m_layerId(other.m_layerId),
       m_linetypeId(other.m_linetypeId),
       m_names(other.m_names ? std::make_unique<KeptNames>(*other.m_names) : nullptr),
-      m_linetypeScale(other.m_linetypeScale),
-      m_lineWeight(other.m_lineWeight),
-      m_visibility(other.m_visibility) {}
+      m_linetypeScale(other.m_linetypeScale) {}
 
 AcDbEntity& AcDbEntity::operator=(const AcDbEntity& other) {
     if (this == &other) return *this;

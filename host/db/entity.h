@@ -126,12 +126,12 @@ private:
     void saveName(std::string KeptNames::*field, AcDbObjectId id, const char* name);
     const char* savedName(std::string KeptNames::*field) const;
 
-    AcCmColor m_color;
+    AcCmColor m_color;  // first: it fits in the room the object's fields leave
+    AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
+    AcDb::Visibility m_visibility = AcDb::kVisible;
     AcDbObjectId m_layerId, m_linetypeId;
     std::unique_ptr<KeptNames> m_names;
     double m_linetypeScale = 1.0;
-    AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
-    AcDb::Visibility m_visibility = AcDb::kVisible;
 };
 
 // Entities with a parameterised path.

@@ -131,10 +131,6 @@ private:
     AcDbObjectId m_ownerId;
     AcDbObjectId m_extDict;
     AcDbDatabase* m_db = nullptr;  // set for resident objects and for those given a database
-    bool m_new = true;
-    bool m_modified = false;
-    bool m_notifying = false;
-    bool m_inFlux = false;
     resbuf* m_xdata = nullptr;
     // Few objects have reactors: their lists are made when the first one comes.
     struct Reactors {
@@ -143,6 +139,11 @@ private:
     };
     Reactors& reactors() const;
     mutable std::unique_ptr<Reactors> m_reactors;
+    // Last, so that a derived class's first small fields fill the room after them.
+    bool m_new = true;
+    bool m_modified = false;
+    bool m_notifying = false;
+    bool m_inFlux = false;
 };
 
 // Cloning without filing for a class whose data holds no ids of its own (see

@@ -112,7 +112,7 @@ TEST_F(Entities, LayerNamesWithoutRecordsAreKeptAndBindByName) {
     // Every entity of a drawing pays for these: the names and reactor lists take no room
     // while there are none.
     EXPECT_LE(sizeof(AcDbObject), 64u);
-    EXPECT_LE(sizeof(AcDbEntity), 112u);
+    EXPECT_LE(sizeof(AcDbEntity), 104u);
 }
 
 TEST_F(Entities, ListPrintsTheCommonProperties) {
