@@ -113,8 +113,42 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
+namespace {
+// Plain decimals ("-4851.2065", "0.0") whose digits make an integer of at most 2^53 with at
+// most 22 of them after the point: that integer and the power of ten are exact doubles, so one
+// division gives the correctly rounded value, the one from_chars gives. Others answer false.
+bool plainDecimal(std::string_view text, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int count = 0, after = -1;  // after: digits after the point, -1 before it
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++count > 19) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (after >= 0) ++after;
+        } else if (c == '.' && after < 0 && count > 0) {
+            after = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || digits > (std::uint64_t(1) << 53) || after > 22) return false;
+    value = static_cast<double>(digits);
+    if (after > 0) value /= kPowers[after];
+    if (negative) value = -value;
+    return true;
+}
+}  // namespace
+
 std::optional<double> parseDouble(std::string_view text) {
     text = trimBlanks(text);
+    if (double quick; plainDecimal(text, quick)) return quick;
     if (!numberStart(text, true)) return std::nullopt;
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -330,5 +333,28 @@ TEST(DxfTokenReader, RewindAfterReadingAheadReadsTheSameGroups) {
         EXPECT_FALSE(r.failed()) << r.error();
         EXPECT_EQ(got, expected) << "pieces of " << piece;
         EXPECT_EQ(r.linesRead(), memory.linesRead());
+    }
+}
+
+// Reals read exactly as from_chars reads them, in the short way and the long one: decimals of
+// every length, with and without a point, exponents, and the edges of the exact range.
+TEST(DxfTokens, RealsReadLikeFromChars) {
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> coord(-1e5, 1e5);
+    std::vector<std::string> texts = {"0", "-0", "-0.0", "1.", "00012.50", "9007199254740992", "9007199254740993",
+                                      "123456789012345678.9", "1e5", "0.0000000000000000000001",
+                                      "0.00000000000000000000001", "-2112.5309487989225"};
+    char buf[64];
+    for (int i = 0; i < 20000; ++i) {
+        const double x = coord(rng) * std::pow(10.0, static_cast<int>(rng() % 12) - 6);
+        texts.emplace_back(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+        texts.emplace_back(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(rng() % 20), x)));
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), expected).ec, std::errc()) << text;
+        const std::optional<double> read = parseDouble(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(std::memcmp(&*read, &expected, sizeof expected), 0) << text;
     }
 }
