@@ -1200,6 +1200,12 @@ void AcDbDatabase::internalSwapContents(AcDbDatabase& other) {
         }
 }
 
+namespace {
+// Pieces of the file read at a time: small enough that a piece is still in the processor's
+// cache when its groups are read.
+constexpr size_t kReadChunk = size_t(128) << 10;
+}  // namespace
+
 Acad::ErrorStatus AcDbDatabase::readDxfFile(const char* fileName) {
     if (!fileName || !*fileName) {
         m_lastError = "no file name";
@@ -1226,7 +1232,7 @@ Acad::ErrorStatus AcDbDatabase::readDxfFile(const char* fileName) {
     } closeFile{fd};
     auto fresh = std::make_unique<AcDbDatabase>(false, true);
     fresh->internalReserve(size / 160);  // about one object per 160 bytes of DXF
-    DxfReader reader(fresh.get(), TokenReader([fd](char* buffer, size_t n, std::string& e) { return readSome(fd, buffer, n, e); }));
+    DxfReader reader(fresh.get(), TokenReader([fd](char* buffer, size_t n, std::string& e) { return readSome(fd, buffer, n, e); }, kReadChunk));
     es = reader.run();
     if (es != Acad::eOk) {
         m_lastError = std::string(fileName) + ": " + reader.message();
