@@ -1,7 +1,7 @@
-// DXF file write and read of a generated drawing of 160,000 entities (bigdrawing.h), about
-// 40 MB of DXF. Reports bytes/s and items/s; the read case also
-// reports the peak resident memory of a read done in a child process, as a multiple of the
-// file size.
+// DXF file write and read of a generated drawing (bigdrawing.h) of 40,000, 80,000 and 160,000
+// entities (about 10, 20 and 40 MB of DXF), so that growth with the size shows. Reports bytes/s
+// and items/s; the read case also reports the peak resident memory of a read done in a child
+// process, as a multiple of the file size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include "bigdrawing.h"
@@ -17,18 +18,22 @@ namespace {
 
 constexpr int kEntities = 160000;  // about 40 MB of DXF
 
-std::string benchFile() { return "/tmp/cadhost_dxffile_bench_" + std::to_string(getpid()) + ".dxf"; }
+std::string benchFile(int entities) {
+    return "/tmp/cadhost_dxffile_bench_" + std::to_string(getpid()) + "_" + std::to_string(entities) + ".dxf";
+}
 
-std::unique_ptr<AcDbDatabase> makeDrawing() { return benchdrawing::makeDrawing(kEntities); }
-
-const std::string& fileOnDisk() {
-    static const std::string path = [] {
-        std::string p = benchFile();
-        makeDrawing()->dxfOut(p.c_str());
-        std::atexit([] { std::remove(benchFile().c_str()); });
-        return p;
-    }();
-    return path;
+// The drawing of that many entities written once per run, removed at exit.
+const std::string& fileOnDisk(int entities) {
+    static std::map<int, std::string> files;
+    auto it = files.find(entities);
+    if (it != files.end()) return it->second;
+    if (files.empty())
+        std::atexit([] {
+            for (const auto& [n, path] : files) std::remove(path.c_str());
+        });
+    std::string p = benchFile(entities);
+    benchdrawing::makeDrawing(entities)->dxfOut(p.c_str());
+    return files.emplace(entities, p).first->second;
 }
 
 long statusKb(const char* field) {
@@ -69,8 +74,8 @@ double readPeakMultiple(const std::string& path, double& absoluteMB) {
 }
 
 void DxfWrite(benchmark::State& state) {
-    auto db = makeDrawing();
-    std::string path = benchFile() + ".w";
+    auto db = benchdrawing::makeDrawing(kEntities);
+    std::string path = benchFile(kEntities) + ".w";
     for (auto _ : state) {
         if (db->dxfOut(path.c_str()) != Acad::eOk) state.SkipWithError(db->lastError().c_str());
     }
@@ -83,19 +88,20 @@ void DxfWrite(benchmark::State& state) {
 BENCHMARK(DxfWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void DxfRead(benchmark::State& state) {
-    const std::string& path = fileOnDisk();
+    const int entities = static_cast<int>(state.range(0));
+    const std::string& path = fileOnDisk(entities);
     for (auto _ : state) {
         AcDbDatabase db(false, true);
         if (db.readDxfFile(path.c_str()) != Acad::eOk) state.SkipWithError(db.lastError().c_str());
     }
     auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
     state.SetBytesProcessed(bytes * state.iterations());
-    state.SetItemsProcessed(static_cast<int64_t>(kEntities) * state.iterations());
+    state.SetItemsProcessed(static_cast<int64_t>(entities) * state.iterations());
     state.counters["file_MB"] = bytes / 1e6;
     double peakMB = 0;
     state.counters["peak_x_file"] = readPeakMultiple(path, peakMB);
     state.counters["peak_MB"] = peakMB;
 }
-BENCHMARK(DxfRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(DxfRead)->Arg(kEntities / 4)->Arg(kEntities / 2)->Arg(kEntities)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

@@ -18,10 +18,10 @@ struct AcDbStub {
     AcDbObject* object = nullptr;  // owned by the database; null for an unresolved handle
     AcDbHandle handle;
     int readers = 0;
-    bool writer = false;
-    int notifiers = 0;
-    bool erased = false;
-    bool unappended = false;  // created by a command that was undone: out of the drawing
+    Adesk::Int16 notifiers = 0;
+    bool writer : 1 = false;
+    bool erased : 1 = false;
+    bool unappended : 1 = false;  // created by a command that was undone: out of the drawing
 };
 
 // A header variable of a drawing: integer, real, text or point.

@@ -158,7 +158,18 @@ int AcDbDxfFilerBase::scanToMarker(std::vector<int>* codesBefore) {
     return before;
 }
 
-bool AcDbDxfFilerBase::hasSubclassMarker(std::vector<int>* codesBefore) { return scanToMarker(codesBefore) >= 0; }
+bool AcDbDxfFilerBase::hasSubclassMarker(std::vector<int>* codesBefore) {
+    if (!m_pushedBack && m_unread.empty() && m_status == Acad::eOk) {
+        const size_t had = codesBefore ? codesBefore->size() : 0;
+        const int found = peekToMarker(codesBefore);
+        if (found >= 0) {
+            m_haveLast = false;
+            return found == 1;
+        }
+        if (codesBefore) codesBefore->resize(had);
+    }
+    return scanToMarker(codesBefore) >= 0;
+}
 
 bool AcDbDxfFilerBase::lastItemAsReal(double& value) const {
     if (!m_haveLast) return false;
@@ -576,6 +587,33 @@ Acad::ErrorStatus AcDbDxfInFiler::fetchItem(resbuf& item) {
     }
     }
     return Acad::eOk;
+}
+
+int AcDbDxfInFiler::peekToMarker(std::vector<int>* codesBefore) {
+    m_reader.hold();
+    int found = -1;
+    int pointCode = -1, axis = 0;  // a point's further coordinates are part of its item
+    Token t;
+    while (m_reader.next(t)) {
+        if (t.code < 0 || t.code > 1071) break;  // refused when read as an item
+        if (pointCode >= 0 && axis < 3 && t.code == pointCode + 10 * axis) {
+            ++axis;
+            continue;
+        }
+        pointCode = -1;
+        if (t.code == 100 || t.code == 0 || t.code >= 1000) {
+            found = t.code == 100 ? 1 : 0;
+            break;
+        }
+        if (codesBefore) codesBefore->push_back(t.code);
+        if (isPointCode(t.code)) {
+            pointCode = t.code;
+            axis = 1;
+        }
+    }
+    if (found < 0 && !m_reader.failed() && (t.code >= 0 && t.code <= 1071)) found = 0;  // the data ends
+    m_reader.rewind();
+    return found;
 }
 
 void AcDbDxfInFiler::putString(int, std::string_view) { setError(Acad::eNotApplicable, "a reading filer cannot write"); }

@@ -97,6 +97,9 @@ protected:
     // Records the exact real behind an integer-coded item being fetched (a real filed under an
     // integer code reads as its integer part plus this value).
     void noteFetchedReal(double value) { m_fetchedReal = value; m_fetchedRealValid = true; }
+    // hasSubclassMarker for a filer that can look at what comes without reading it as items:
+    // 1 when a marker comes first, 0 when none does, -1 when only reading the items tells.
+    virtual int peekToMarker(std::vector<int>* codesBefore) { (void)codesBefore; return -1; }
 
 private:
     Acad::ErrorStatus vsetError(Acad::ErrorStatus status, const char* format, va_list args);
@@ -184,6 +187,8 @@ public:
 
 protected:
     Acad::ErrorStatus fetchItem(resbuf& item) override;
+    // Reads the tokens ahead and goes back to where it stood: nothing is converted or copied.
+    int peekToMarker(std::vector<int>* codesBefore) override;
 
 private:
     Acad::ErrorStatus badValue(const cadhost::dxf::Token& token, const char* expected);

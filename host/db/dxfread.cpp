@@ -224,7 +224,8 @@ int DxfReader::integer() {
 
 uint64_t DxfReader::handle() {
     // Code 5 (and names in handle groups) hold handles as text.
-    if (kindOfGroupCode(m_rb.restype) == ValueKind::String) return parseHandle(str()).value_or(0);
+    if (kindOfGroupCode(m_rb.restype) == ValueKind::String)
+        return m_rb.resval.rstring ? parseHandle(m_rb.resval.rstring).value_or(0) : 0;
     return holds(ValueKind::Handle) ? static_cast<uint64_t>(m_rb.resval.rlname[0]) : 0;
 }
 
@@ -1218,6 +1219,12 @@ void AcDbDatabase::internalSwapContents(AcDbDatabase& other) {
         }
 }
 
+namespace {
+// Pieces of the file read at a time: small enough that a piece is still in the processor's
+// cache when its groups are read.
+constexpr size_t kReadChunk = size_t(128) << 10;
+}  // namespace
+
 Acad::ErrorStatus AcDbDatabase::readDxfFile(const char* fileName) {
     if (!fileName || !*fileName) {
         m_lastError = "no file name";
@@ -1244,7 +1251,7 @@ Acad::ErrorStatus AcDbDatabase::readDxfFile(const char* fileName) {
     } closeFile{fd};
     auto fresh = std::make_unique<AcDbDatabase>(false, true);
     fresh->internalReserve(size / 160);  // about one object per 160 bytes of DXF
-    DxfReader reader(fresh.get(), TokenReader([fd](char* buffer, size_t n, std::string& e) { return readSome(fd, buffer, n, e); }));
+    DxfReader reader(fresh.get(), TokenReader([fd](char* buffer, size_t n, std::string& e) { return readSome(fd, buffer, n, e); }, kReadChunk));
     es = reader.run();
     if (es != Acad::eOk) {
         m_lastError = std::string(fileName) + ": " + reader.message();

@@ -1,6 +1,7 @@
 #include "db/dxftokens.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,7 +9,8 @@
 
 namespace cadhost::dxf {
 
-ValueKind kindOfGroupCode(int code) {
+namespace {
+ValueKind kindByRange(int code) {
     using K = ValueKind;
     if (code < 0) return K::String;
     if (code <= 9) return K::String;
@@ -48,6 +50,17 @@ ValueKind kindOfGroupCode(int code) {
     if (code <= 1070) return K::Int16;
     if (code == 1071) return K::Int32;
     return K::String;
+}
+}  // namespace
+
+ValueKind kindOfGroupCode(int code) {
+    // Every group read asks: the codes a file may hold are looked up in a table.
+    static const auto kinds = [] {
+        std::array<ValueKind, 1072> table{};
+        for (int c = 0; c < static_cast<int>(table.size()); ++c) table[static_cast<std::size_t>(c)] = kindByRange(c);
+        return table;
+    }();
+    return code >= 0 && code < static_cast<int>(kinds.size()) ? kinds[static_cast<std::size_t>(code)] : kindByRange(code);
 }
 
 namespace {
@@ -100,8 +113,42 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
+namespace {
+// Plain decimals ("-4851.2065", "0.0") whose digits make an integer of at most 2^53 with at
+// most 22 of them after the point: that integer and the power of ten are exact doubles, so one
+// division gives the correctly rounded value, the one from_chars gives. Others answer false.
+bool plainDecimal(std::string_view text, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int count = 0, after = -1;  // after: digits after the point, -1 before it
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++count > 19) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (after >= 0) ++after;
+        } else if (c == '.' && after < 0 && count > 0) {
+            after = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || digits > (std::uint64_t(1) << 53) || after > 22) return false;
+    value = static_cast<double>(digits);
+    if (after > 0) value /= kPowers[after];
+    if (negative) value = -value;
+    return true;
+}
+}  // namespace
+
 std::optional<double> parseDouble(std::string_view text) {
     text = trimBlanks(text);
+    if (double quick; plainDecimal(text, quick)) return quick;
     if (!numberStart(text, true)) return std::nullopt;
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -175,9 +222,11 @@ TokenReader::TokenReader(Source source, std::size_t chunk)
 
 bool TokenReader::refill() {
     if (sourceDone_ || failed()) return false;
-    const std::size_t kept = data_.size() - pos_;
-    if (kept) std::memmove(buffer_.data(), buffer_.data() + pos_, kept);
-    pos_ = 0;
+    const std::size_t from = holding_ ? std::min(holdPos_, pos_) : pos_;
+    const std::size_t kept = data_.size() - from;
+    if (kept && from) std::memmove(buffer_.data(), buffer_.data() + from, kept);
+    pos_ -= from;
+    if (holding_) holdPos_ -= from;
     if (buffer_.size() - kept < chunk_ / 2) buffer_.resize(std::max(buffer_.size() * 2, kept + chunk_));
     std::string errorText;
     const long n = source_(buffer_.data() + kept, buffer_.size() - kept, errorText);
@@ -215,9 +264,40 @@ bool TokenReader::fail(std::size_t line, std::string message) {
     return false;
 }
 
+void TokenReader::hold() {
+    holding_ = true;
+    holdPos_ = pushedBack_ ? lastStart_ : pos_;
+    holdLine_ = pushedBack_ ? last_.line - 1 : line_;
+}
+
+void TokenReader::rewind() {
+    if (!holding_) return;
+    holding_ = false;
+    pos_ = holdPos_;
+    line_ = holdLine_;
+    haveLast_ = false;
+    pushedBack_ = false;
+}
+
 bool TokenReader::pushBack() {
     if (!haveLast_ || pushedBack_) return false;
     pushedBack_ = true;
+    return true;
+}
+
+bool TokenReader::quickCode(std::size_t& codeEnd, int& code) const {
+    const char* const p = data_.data() + pos_;
+    const char* const end = data_.data() + data_.size();
+    const char* q = p;
+    while (q < end && *q == ' ') ++q;
+    const char* const digits = q;
+    int v = 0;
+    while (q < end && *q >= '0' && *q <= '9' && q - digits < 6) v = v * 10 + (*q++ - '0');
+    if (q == digits || q == end) return false;
+    if (*q == '\r' && q + 1 < end) ++q;
+    if (*q != '\n') return false;
+    codeEnd = static_cast<std::size_t>(q - p);
+    code = v;
     return true;
 }
 
@@ -235,28 +315,31 @@ bool TokenReader::next(Token& token) {
 
     // Group code line; offsets are from pos_, which stays the start of the group until its
     // value line is found (reading more keeps the data from there on).
-    const std::size_t codeEnd = lineEnd(0);
-    if (failed()) return false;
-    const std::size_t codeLength = codeEnd == std::string_view::npos ? data_.size() - pos_ : codeEnd;
-    std::string_view codeText(data_.data() + pos_, codeLength);
-    if (!codeText.empty() && codeText.back() == '\r') codeText.remove_suffix(1);
-    codeText = trimBlanks(codeText);
-    if (codeText.empty()) {
-        // Blank lines (or a DOS end-of-file mark) after the last group end the data.
-        do {
-            for (std::size_t i = pos_; i < data_.size(); ++i) {
-                char c = data_[i];
-                if (c != '\n' && c != '\r' && c != ' ' && c != '\t' && c != '\x1a')
-                    return fail(codeLine, "empty group code line");
-            }
-            pos_ = data_.size();
-        } while (refill());
-        return false;
-    }
+    std::size_t codeEnd = std::string_view::npos;
     int code = 0;
-    auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-    if (ec != std::errc() || end != codeText.data() + codeText.size())
-        return fail(codeLine, "group code is not an integer: " + quoted(codeText));
+    if (!quickCode(codeEnd, code)) {
+        codeEnd = lineEnd(0);
+        if (failed()) return false;
+        const std::size_t codeLength = codeEnd == std::string_view::npos ? data_.size() - pos_ : codeEnd;
+        std::string_view codeText(data_.data() + pos_, codeLength);
+        if (!codeText.empty() && codeText.back() == '\r') codeText.remove_suffix(1);
+        codeText = trimBlanks(codeText);
+        if (codeText.empty()) {
+            // Blank lines (or a DOS end-of-file mark) after the last group end the data.
+            do {
+                for (std::size_t i = pos_; i < data_.size(); ++i) {
+                    char c = data_[i];
+                    if (c != '\n' && c != '\r' && c != ' ' && c != '\t' && c != '\x1a')
+                        return fail(codeLine, "empty group code line");
+                }
+                pos_ = data_.size();
+            } while (refill());
+            return false;
+        }
+        auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+        if (ec != std::errc() || end != codeText.data() + codeText.size())
+            return fail(codeLine, "group code is not an integer: " + quoted(codeText));
+    }
     while (codeEnd != std::string_view::npos && pos_ + codeEnd + 1 >= data_.size() && refill()) {
     }
     if (failed()) return false;
@@ -270,6 +353,7 @@ bool TokenReader::next(Token& token) {
     if (failed()) return false;
     const char* base = data_.data() + pos_;
     std::size_t valueEnd = nl == std::string_view::npos ? data_.size() - pos_ : nl;
+    lastStart_ = pos_;
     pos_ = nl == std::string_view::npos ? data_.size() : pos_ + nl + 1;
     if (valueEnd > valueStart && base[valueEnd - 1] == '\r') --valueEnd;
 

@@ -85,6 +85,12 @@ public:
     const std::string& error() const { return error_; }
     std::size_t linesRead() const { return line_; }
 
+    // Look-ahead without copies: hold() marks where reading stands (before a token put back)
+    // and keeps the data from there while more is read; rewind() goes back to the mark and
+    // ends the hold. Tokens read meanwhile stay valid up to the rewind. One hold at a time.
+    void hold();
+    void rewind();
+
 private:
     void start();
     bool fail(std::size_t line, std::string message);
@@ -93,6 +99,8 @@ private:
     std::size_t lineEnd(std::size_t from);
     // Drops what lies before pos_ and appends what the source gives; false at its end.
     bool refill();
+    // The usual code line, blanks and digits ended in the data held: its end and its code.
+    bool quickCode(std::size_t& codeEnd, int& code) const;
 
     std::unique_ptr<const std::string> owned_;  // stable address across moves
     Source source_;
@@ -102,6 +110,9 @@ private:
     std::string_view data_;
     std::size_t pos_ = 0;
     std::size_t line_ = 0;
+    std::size_t lastStart_ = 0;  // where the last token's group starts
+    bool holding_ = false;
+    std::size_t holdPos_ = 0, holdLine_ = 0;
     Token last_;
     bool haveLast_ = false;
     bool pushedBack_ = false;

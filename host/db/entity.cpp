@@ -59,6 +59,42 @@ AcDbObjectId addLayer(AcDbDatabase* db, const char* name) {
 AcDbEntity::AcDbEntity() = default;
 AcDbEntity::~AcDbEntity() = default;
 
+AcDbEntity::AcDbEntity(const AcDbEntity& other)
+    : AcDbObject(other),
+      m_color(other.m_color),
+      m_lineWeight(other.m_lineWeight),
+      m_visibility(other.m_visibility),
+      m_layerId(other.m_layerId),
+      m_linetypeId(other.m_linetypeId),
+      m_names(other.m_names ? std::make_unique<KeptNames>(*other.m_names) : nullptr),
+      m_linetypeScale(other.m_linetypeScale) {}
+
+AcDbEntity& AcDbEntity::operator=(const AcDbEntity& other) {
+    if (this == &other) return *this;
+    AcDbObject::operator=(other);
+    m_color = other.m_color;
+    m_layerId = other.m_layerId;
+    m_linetypeId = other.m_linetypeId;
+    m_names = other.m_names ? std::make_unique<KeptNames>(*other.m_names) : nullptr;
+    m_linetypeScale = other.m_linetypeScale;
+    m_lineWeight = other.m_lineWeight;
+    m_visibility = other.m_visibility;
+    return *this;
+}
+
+void AcDbEntity::saveName(std::string KeptNames::*field, AcDbObjectId id, const char* name) {
+    if (nameOf(id) || !name || !*name) {
+        if (m_names) (m_names.get()->*field).clear();
+        return;
+    }
+    if (!m_names) m_names = std::make_unique<KeptNames>();
+    m_names.get()->*field = name;
+}
+
+const char* AcDbEntity::savedName(std::string KeptNames::*field) const {
+    return m_names ? (m_names.get()->*field).c_str() : "";
+}
+
 AcCmColor AcDbEntity::color() const {
     assertReadEnabled();
     return m_color;
@@ -85,8 +121,8 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 index, bool) {
 
 const char* AcDbEntity::layer() const {
     assertReadEnabled();
-    if (const char* n = nameOf(m_layerId)) m_layerName = n;
-    return m_layerName.c_str();
+    const char* n = nameOf(m_layerId);
+    return n ? n : savedName(&KeptNames::layer);
 }
 
 AcDbObjectId AcDbEntity::layerId() const {
@@ -112,14 +148,14 @@ Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId id, bool) {
     if (database() && id.database() != database()) return Acad::eWrongDatabase;
     assertWriteEnabled();
     m_layerId = id;
-    m_layerName = record->name();
+    saveName(&KeptNames::layer, id, record->name());
     return Acad::eOk;
 }
 
 const char* AcDbEntity::linetype() const {
     assertReadEnabled();
-    if (const char* n = nameOf(m_linetypeId)) m_linetypeName = n;
-    return m_linetypeName.c_str();
+    const char* n = nameOf(m_linetypeId);
+    return n ? n : savedName(&KeptNames::linetype);
 }
 
 AcDbObjectId AcDbEntity::linetypeId() const {
@@ -145,7 +181,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId id, bool) {
     if (database() && id.database() != database()) return Acad::eWrongDatabase;
     assertWriteEnabled();
     m_linetypeId = id;
-    m_linetypeName = record->name();
+    saveName(&KeptNames::linetype, id, record->name());
     return Acad::eOk;
 }
 
@@ -175,13 +211,14 @@ Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool) {
 
 const char* AcDbEntity::plotStyleName() const {
     assertReadEnabled();
-    return m_plotStyle.empty() ? "ByLayer" : m_plotStyle.c_str();
+    const char* kept = savedName(&KeptNames::plotStyle);
+    return *kept ? kept : "ByLayer";
 }
 
 Acad::ErrorStatus AcDbEntity::setPlotStyleName(const char* name, bool) {
     if (!name) return Acad::eInvalidInput;
     assertWriteEnabled();
-    m_plotStyle = name;
+    saveName(&KeptNames::plotStyle, AcDbObjectId::kNull, name);
     return Acad::eOk;
 }
 
@@ -204,27 +241,27 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, bool) {
     other->assertReadEnabled();
     assertWriteEnabled();
     AcDbDatabase* mine = database();
-    auto pick = [&](AcDbObjectId id, const std::string& cachedName, AcDbObjectId (AcDbDatabase::*table)() const,
-                    AcDbObjectId& outId, std::string& outName) {
+    auto pick = [&](AcDbObjectId id, std::string KeptNames::*field, AcDbObjectId (AcDbDatabase::*table)() const,
+                    AcDbObjectId& outId) {
         const char* n = nameOf(id);
-        std::string name = n ? n : cachedName;
+        std::string name = n ? n : other->savedName(field);
         if (!mine || id.isNull() || id.database() == mine) {
             outId = id;
-            outName = name;
+            saveName(field, outId, name.c_str());
             return;
         }
         AcDbObjectId local = lookup((mine->*table)(), name.c_str());
         if (!local.isNull()) {
             outId = local;
-            outName = name;
+            saveName(field, outId, name.c_str());
         }
     };
-    pick(other->m_layerId, other->m_layerName, &AcDbDatabase::layerTableId, m_layerId, m_layerName);
-    pick(other->m_linetypeId, other->m_linetypeName, &AcDbDatabase::linetypeTableId, m_linetypeId, m_linetypeName);
+    pick(other->m_layerId, &KeptNames::layer, &AcDbDatabase::layerTableId, m_layerId);
+    pick(other->m_linetypeId, &KeptNames::linetype, &AcDbDatabase::linetypeTableId, m_linetypeId);
     m_color = other->m_color;
     m_linetypeScale = other->m_linetypeScale;
     m_lineWeight = other->m_lineWeight;
-    m_plotStyle = other->m_plotStyle;
+    saveName(&KeptNames::plotStyle, AcDbObjectId::kNull, other->savedName(&KeptNames::plotStyle));
     m_visibility = other->m_visibility;
     return Acad::eOk;
 }
@@ -238,8 +275,8 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
     if (!isDatabaseResident()) internalSetDatabase(db);
     m_layerId = db->clayer();
     m_linetypeId = db->celtype();
-    if (const char* n = nameOf(m_layerId)) m_layerName = n;
-    if (const char* n = nameOf(m_linetypeId)) m_linetypeName = n;
+    if (nameOf(m_layerId)) saveName(&KeptNames::layer, m_layerId, nullptr);
+    if (nameOf(m_linetypeId)) saveName(&KeptNames::linetype, m_linetypeId, nullptr);
     m_color = db->cecolor();
     m_linetypeScale = db->celtscale() > 0.0 ? db->celtscale() : 1.0;
     AcDb::LineWeight w = db->celweight();
@@ -253,9 +290,9 @@ bool needsRebinding(AcDbObjectId id, const AcDbDatabase* db) {
 }
 
 // The name to look a record up by: the record's own while it can be read, else the one kept.
-const char* bindingName(AcDbObjectId id, const std::string& kept) {
+const char* bindingName(AcDbObjectId id, const char* kept) {
     const char* name = nameOf(id);
-    return name ? name : kept.c_str();
+    return name ? name : kept;
 }
 }  // namespace
 
@@ -266,14 +303,14 @@ bool AcDbEntity::internalIsBoundTo(const AcDbDatabase* db) const {
 void AcDbEntity::internalBindToDatabase(AcDbDatabase* db) {
     if (!db) return;
     if (needsRebinding(m_layerId, db)) {
-        AcDbObjectId id = lookup(db->layerTableId(), bindingName(m_layerId, m_layerName));
+        AcDbObjectId id = lookup(db->layerTableId(), bindingName(m_layerId, savedName(&KeptNames::layer)));
         m_layerId = id.isNull() ? db->clayer() : id;
-        if (const char* n = nameOf(m_layerId)) m_layerName = n;
+        if (nameOf(m_layerId)) saveName(&KeptNames::layer, m_layerId, nullptr);
     }
     if (needsRebinding(m_linetypeId, db)) {
-        AcDbObjectId id = lookup(db->linetypeTableId(), bindingName(m_linetypeId, m_linetypeName));
+        AcDbObjectId id = lookup(db->linetypeTableId(), bindingName(m_linetypeId, savedName(&KeptNames::linetype)));
         m_linetypeId = id.isNull() ? db->celtype() : id;
-        if (const char* n = nameOf(m_linetypeId)) m_linetypeName = n;
+        if (nameOf(m_linetypeId)) saveName(&KeptNames::linetype, m_linetypeId, nullptr);
     }
 }
 
@@ -373,7 +410,7 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeUInt16(m_color.colorIndex());
     filer->writeDouble(m_linetypeScale);
     filer->writeInt16(static_cast<Adesk::Int16>(m_lineWeight));
-    filer->writeString(m_plotStyle.c_str());
+    filer->writeString(savedName(&KeptNames::plotStyle));
     filer->writeInt16(static_cast<Adesk::Int16>(m_visibility));
     return filer->filerStatus();
 }
@@ -395,12 +432,12 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->filerStatus() == Acad::eOk) {
         m_layerId = layer;
         m_linetypeId = linetype;
-        if (const char* n = nameOf(layer)) m_layerName = n;
-        if (const char* n = nameOf(linetype)) m_linetypeName = n;
+        if (nameOf(layer)) saveName(&KeptNames::layer, layer, nullptr);
+        if (nameOf(linetype)) saveName(&KeptNames::linetype, linetype, nullptr);
         m_color = AcCmColor::fromIndex(color <= 256 ? color : 256);
         m_linetypeScale = std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
         m_lineWeight = validLineWeight(weight) ? static_cast<AcDb::LineWeight>(weight) : AcDb::kLnWtByLayer;
-        m_plotStyle = plotStyle ? plotStyle : "";
+        saveName(&KeptNames::plotStyle, AcDbObjectId::kNull, plotStyle);
         m_visibility = visibility == 1 ? AcDb::kInvisible : AcDb::kVisible;
     }
     std::free(plotStyle);
@@ -449,7 +486,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             if (id.isNull() && db && *name) id = addLayer(db, validSymbolName(name).c_str());
             if (id.isNull() && db) id = db->layerZero();
             m_layerId = id;
-            m_layerName = id.isNull() ? name : nameOf(id);
+            saveName(&KeptNames::layer, id, name);
             break;
         }
         case 6: {
@@ -457,7 +494,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
             AcDbObjectId id = db ? cadhost::ent::recordByFileName(db->linetypeTableId(), name) : AcDbObjectId::kNull;
             if (id.isNull() && db) id = db->byLayerLinetype();
             m_linetypeId = id;
-            m_linetypeName = id.isNull() ? name : nameOf(id);
+            saveName(&KeptNames::linetype, id, name);
             break;
         }
         case 62: {
@@ -482,7 +519,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     graphics.keepWith(this);
     if (m_linetypeId.isNull() && db) {
         m_linetypeId = db->byLayerLinetype();
-        if (const char* n = nameOf(m_linetypeId)) m_linetypeName = n;
+        if (nameOf(m_linetypeId)) saveName(&KeptNames::linetype, m_linetypeId, nullptr);
     }
     return filer->filerStatus();
 }

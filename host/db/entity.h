@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include "db/extents.h"
 #include "db/object.h"
@@ -113,16 +114,26 @@ public:
 
 protected:
     AcDbEntity();
-    AcDbEntity(const AcDbEntity&) = default;
-    AcDbEntity& operator=(const AcDbEntity&) = default;
+    AcDbEntity(const AcDbEntity& other);
+    AcDbEntity& operator=(const AcDbEntity& other);
 
 private:
-    AcCmColor m_color;
-    AcDbObjectId m_layerId, m_linetypeId;
-    mutable std::string m_layerName, m_linetypeName, m_plotStyle;
-    double m_linetypeScale = 1.0;
+    // Names that no record gives: a layer or linetype whose id reads no record (a name read
+    // from a file the drawing lacks, a record of a database gone), and the plot style. Most
+    // entities have none, and keep no room for them.
+    struct KeptNames {
+        std::string layer, linetype, plotStyle;
+    };
+    // The name to keep for an id: none while the id reads a record (its name is the one).
+    void saveName(std::string KeptNames::*field, AcDbObjectId id, const char* name);
+    const char* savedName(std::string KeptNames::*field) const;
+
+    AcCmColor m_color;  // first: it fits in the room the object's fields leave
     AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
     AcDb::Visibility m_visibility = AcDb::kVisible;
+    AcDbObjectId m_layerId, m_linetypeId;
+    std::unique_ptr<KeptNames> m_names;
+    double m_linetypeScale = 1.0;
 };
 
 // Entities with a parameterised path.

@@ -43,13 +43,10 @@ double groupAngle(const resbuf& rb) { return groupReal(rb) * kPi / 180.0; }
 
 bool nextGroup(AcDbDxfFiler* filer, resbuf& rb, Acad::ErrorStatus& es) {
     es = Acad::eOk;
-    if (filer->atEOF() || filer->atEndOfObject() || filer->atExtendedData()) return false;
-    Acad::ErrorStatus rs = filer->readItem(&rb);
-    if (rs != Acad::eOk) {
-        if (rs != Acad::eEndOfObject && rs != Acad::eEndOfFile) es = rs;
-        return false;
-    }
-    if (rb.restype == 0 || rb.restype == 1001 || rb.restype == -3) {
+    // One read: the end of the data ends the part quietly (the filer keeps any error), and a
+    // group of the next object or of extended data is put back.
+    if (filer->readItem(&rb) != Acad::eOk) return false;
+    if (rb.restype <= 0 || rb.restype >= 1000) {
         filer->pushBackItem();
         return false;
     }

@@ -33,9 +33,9 @@ AcDbObject::~AcDbObject() {
         stub->object = nullptr;
         farewell = true;
     }
-    if (farewell && !m_reactors.isEmpty()) {
-        AcArray<AcDbObjectReactor*> reactors = m_reactors;
-        m_reactors.removeAll();
+    if (farewell && m_reactors && !m_reactors->transient.isEmpty()) {
+        AcArray<AcDbObjectReactor*> reactors = m_reactors->transient;
+        m_reactors->transient.removeAll();
         for (AcDbObjectReactor* r : reactors) r->goodbye(this);
     }
     acutRelRb(m_xdata);
@@ -80,27 +80,43 @@ void AcDbObject::goodbye(const AcDbObject*) {}
 void AcDbObject::modified(const AcDbObject*) {}
 void AcDbObject::openedForModify(const AcDbObject*) {}
 
-void AcDbObject::addReactor(AcDbObjectReactor* reactor) const {
-    if (reactor && !m_reactors.contains(reactor)) m_reactors.append(reactor);
+AcDbObject::Reactors& AcDbObject::reactors() const {
+    if (!m_reactors) m_reactors = std::make_unique<Reactors>();
+    return *m_reactors;
 }
-void AcDbObject::removeReactor(AcDbObjectReactor* reactor) const { m_reactors.remove(reactor); }
+
+const AcDbObjectIdArray& AcDbObject::persistentReactors() const {
+    static const AcDbObjectIdArray kNone;
+    return m_reactors ? m_reactors->persistent : kNone;
+}
+
+void AcDbObject::internalSetPersistentReactors(const AcDbObjectIdArray& ids) {
+    if (m_reactors || !ids.isEmpty()) reactors().persistent = ids;
+}
+
+void AcDbObject::addReactor(AcDbObjectReactor* reactor) const {
+    if (reactor && !reactors().transient.contains(reactor)) reactors().transient.append(reactor);
+}
+void AcDbObject::removeReactor(AcDbObjectReactor* reactor) const {
+    if (m_reactors) m_reactors->transient.remove(reactor);
+}
 
 void AcDbObject::addPersistentReactor(AcDbObjectId id) {
     assertWriteEnabled();
-    if (!id.isNull() && !m_persistentReactors.contains(id)) m_persistentReactors.append(id);
+    if (!id.isNull() && !reactors().persistent.contains(id)) reactors().persistent.append(id);
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId id) {
     assertWriteEnabled();
-    return m_persistentReactors.remove(id) ? Acad::eOk : Acad::eKeyNotFound;
+    return m_reactors && m_reactors->persistent.remove(id) ? Acad::eOk : Acad::eKeyNotFound;
 }
 
 void AcDbObject::notifyReactors(int event, bool flag) const {
-    if (m_reactors.isEmpty() && m_persistentReactors.isEmpty()) return;
+    if (!internalHasReactors()) return;
     // Copies: a reactor may add or remove reactors while it is called.
-    AcArray<AcDbObjectReactor*> reactors = m_reactors;
+    AcArray<AcDbObjectReactor*> reactors = m_reactors->transient;
     for (AcDbObjectReactor* r : reactors) {
-        if (!m_reactors.contains(r)) continue;
+        if (!m_reactors->transient.contains(r)) continue;
         switch (event) {
         case kModifiedEvent: r->modified(this); break;
         case kErasedEvent: r->erased(this, flag); break;
@@ -109,7 +125,7 @@ void AcDbObject::notifyReactors(int event, bool flag) const {
         default: break;
         }
     }
-    AcDbObjectIdArray persistent = m_persistentReactors;
+    AcDbObjectIdArray persistent = m_reactors->persistent;
     for (const AcDbObjectId& id : persistent) {
         if (id == m_id) continue;
         AcDbObject* r = nullptr;
@@ -129,8 +145,9 @@ void AcDbObject::notifyReactors(int event, bool flag) const {
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     filer->writeSoftPointerId(AcDbSoftPointerId(m_ownerId));
-    filer->writeInt32(m_persistentReactors.length());
-    for (const AcDbObjectId& id : m_persistentReactors) filer->writeSoftPointerId(AcDbSoftPointerId(id));
+    const AcDbObjectIdArray& persistent = persistentReactors();
+    filer->writeInt32(persistent.length());
+    for (const AcDbObjectId& id : persistent) filer->writeSoftPointerId(AcDbSoftPointerId(id));
     writeXData(filer, m_xdata);
     return filer->filerStatus();
 }
@@ -159,7 +176,7 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
         return filer->filerStatus();
     }
     m_ownerId = owner;
-    m_persistentReactors = reactors;
+    internalSetPersistentReactors(reactors);
     acutRelRb(m_xdata);
     m_xdata = xdata;
     return Acad::eOk;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "db/filer.h"
 #include "db/objectid.h"
 #include "rx/acarray.h"
@@ -81,7 +82,7 @@ public:
     void removeReactor(AcDbObjectReactor* reactor) const;
     void addPersistentReactor(AcDbObjectId id);
     Acad::ErrorStatus removePersistentReactor(AcDbObjectId id);
-    const AcDbObjectIdArray& persistentReactors() const { return m_persistentReactors; }
+    const AcDbObjectIdArray& persistentReactors() const;
 
     // Extended data: the chain starts with a 1001 application name group.
     virtual resbuf* xData(const char* appName = nullptr) const;  // caller frees with acutRelRb
@@ -105,9 +106,11 @@ public:
     void internalSetNotifying(bool notifying) { m_notifying = notifying; }
     // Cleared by the id translation that ends a clone operation.
     void internalSetIdsInFlux(bool inFlux) { m_inFlux = inFlux; }
-    void internalSetPersistentReactors(const AcDbObjectIdArray& ids) { m_persistentReactors = ids; }
+    void internalSetPersistentReactors(const AcDbObjectIdArray& ids);
     // Whether any reactor, transient or persistent, hears of this object's changes.
-    bool internalHasReactors() const { return !m_reactors.isEmpty() || !m_persistentReactors.isEmpty(); }
+    bool internalHasReactors() const {
+        return m_reactors && (!m_reactors->transient.isEmpty() || !m_reactors->persistent.isEmpty());
+    }
     // Cloning without filing. Classes of this library whose only ids are the owner, the
     // persistent reactors and an entity's layer and linetype say so for objects of exactly
     // their class, and answer a new object of that class with this one's data (no identity,
@@ -132,13 +135,19 @@ private:
     AcDbObjectId m_ownerId;
     AcDbObjectId m_extDict;
     AcDbDatabase* m_db = nullptr;  // set for resident objects and for those given a database
+    resbuf* m_xdata = nullptr;
+    // Few objects have reactors: their lists are made when the first one comes.
+    struct Reactors {
+        AcArray<AcDbObjectReactor*> transient;
+        AcDbObjectIdArray persistent;
+    };
+    Reactors& reactors() const;
+    mutable std::unique_ptr<Reactors> m_reactors;
+    // Last, so that a derived class's first small fields fill the room after them.
     bool m_new = true;
     bool m_modified = false;
     bool m_notifying = false;
     bool m_inFlux = false;
-    resbuf* m_xdata = nullptr;
-    mutable AcArray<AcDbObjectReactor*> m_reactors;
-    AcDbObjectIdArray m_persistentReactors;
 };
 
 // Cloning without filing for a class whose data holds no ids of its own (see

@@ -606,10 +606,10 @@ Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* other) {
     if (es != Acad::eOk) return es;
     filer.rewind();
     const AcDbObjectId owner = m_ownerId;
-    const AcDbObjectIdArray reactors = m_persistentReactors;
+    const AcDbObjectIdArray reactors = persistentReactors();
     es = dwgIn(&filer);
     m_ownerId = owner;
-    m_persistentReactors = reactors;
+    internalSetPersistentReactors(reactors);
     return es != Acad::eOk ? es : filer.filerStatus();
 }
 

@@ -70,7 +70,18 @@ std::string AcDbSymbolTable::key(const std::string& name) { return symbolKey(nam
 
 AcDbObjectId AcDbSymbolTable::internalLookup(const char* name, bool getErased) const {
     if (!name) return AcDbObjectId::kNull;
-    std::string k = key(name);
+    // Names of the usual length are put in upper case on the stack: no string is made.
+    char small[64];
+    std::string large;
+    std::string_view k;
+    const size_t n = std::strlen(name);
+    if (n < sizeof small) {
+        for (size_t i = 0; i < n; ++i) small[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+        k = std::string_view(small, n);
+    } else {
+        large = key(name);
+        k = large;
+    }
     auto it = m_byName.find(k);
     if (it == m_byName.end()) return AcDbObjectId::kNull;
     if (getErased || !it->second.isErased()) return it->second;
@@ -206,7 +217,7 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
         return Acad::eFilerError;
     }
     std::vector<AcDbObjectId> order;
-    std::map<std::string, AcDbObjectId> byName;
+    decltype(m_byName) byName;
     for (Adesk::Int32 i = 0; i < n && filer->filerStatus() == Acad::eOk; ++i) {
         AcDbHardOwnershipId id;
         char* name = nullptr;

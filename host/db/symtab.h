@@ -79,7 +79,7 @@ private:
     static std::string key(const std::string& name);
     void setKey(const std::string& k, AcDbObjectId id);
     std::vector<AcDbObjectId> m_order;
-    std::map<std::string, AcDbObjectId> m_byName;
+    std::map<std::string, AcDbObjectId, std::less<>> m_byName;  // by upper-case name
 };
 
 class CADHOST_API AcDbSymbolTableIterator {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include "db/dxffiler.h"
 #include "rx/print.h"
 #include "testentities.h"
 
@@ -77,6 +78,41 @@ TEST_F(Entities, PropertiesFromAndDefaults) {
     EXPECT_EQ(b.setLinetypeScale(0.0), Acad::eInvalidInput);
     EXPECT_EQ(b.setColorIndex(257), Acad::eInvalidInput);
     EXPECT_EQ(b.setLineWeight(static_cast<AcDb::LineWeight>(7777)), Acad::eInvalidInput);
+}
+
+// Names that no record gives are kept by the entity and its copies, and bind by name when it
+// joins a drawing; names that a record gives are that record's.
+TEST_F(Entities, LayerNamesWithoutRecordsAreKeptAndBindByName) {
+    AcDbDxfMemoryFiler filer(nullptr, AcDb::kFileFiler);
+    filer.writeString(100, "AcDbEntity");
+    filer.writeString(8, "Walls");
+    filer.writeString(6, "DASHED");
+    filer.rewind();
+    DbTestPoint read;  // outside every database: nothing to resolve the names with
+    read.internalSetDatabase(nullptr);
+    ASSERT_EQ(read.AcDbEntity::dxfInFields(&filer), Acad::eOk);
+    EXPECT_TRUE(read.layerId().isNull());
+    EXPECT_STREQ(read.layer(), "Walls");
+    EXPECT_STREQ(read.linetype(), "DASHED");
+    auto* copy = new DbTestPoint(read);
+    EXPECT_STREQ(copy->layer(), "Walls");
+    const AcDbObjectId walls = addLayer(&db, "WALLS", 2);
+    const AcDbObjectId id = addToModelSpace(&db, copy);
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(e->layerId(), walls);
+    EXPECT_STREQ(e->layer(), "WALLS");
+    EXPECT_EQ(e->linetypeId(), db.celtype());
+    EXPECT_STREQ(e->plotStyleName(), "ByLayer");
+    ASSERT_EQ(e->setPlotStyleName("Thin"), Acad::eOk);
+    EXPECT_STREQ(e->plotStyleName(), "Thin");
+    ASSERT_EQ(e->setPlotStyleName(""), Acad::eOk);
+    EXPECT_STREQ(e->plotStyleName(), "ByLayer");
+    e->close();
+    // Every entity of a drawing pays for these: the names and reactor lists take no room
+    // while there are none.
+    EXPECT_LE(sizeof(AcDbObject), 64u);
+    EXPECT_LE(sizeof(AcDbEntity), 104u);
 }
 
 TEST_F(Entities, ListPrintsTheCommonProperties) {

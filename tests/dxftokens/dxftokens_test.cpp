@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -294,4 +297,64 @@ TEST(DxfTokenReader, StreamedErrorsAreThoseOfMemory) {
         256);
     EXPECT_EQ(groupsOf(failing).size(), 8u);
     EXPECT_EQ(failing.error(), "line 17: the data cannot be read: device gone");
+}
+
+// Reading ahead under a hold and rewinding gives the same groups again, also when the data is
+// streamed in pieces smaller than the groups read ahead and when a group was put back.
+TEST(DxfTokenReader, RewindAfterReadingAheadReadsTheSameGroups) {
+    const std::string data = "  0\nLINE\n  8\n" + std::string(200, 'L') + "\n 10\n1.5\n 20\n2.5\n100\nAcDbLine\n  1\n" +
+                             std::string(300, 'x') + "\n  0\nEOF\n";
+    TokenReader memory{std::string_view(data)};
+    const std::vector<Group> expected = groupsOf(memory);
+    ASSERT_EQ(expected.size(), 7u);
+    for (std::size_t piece : {1, 7, 64, 1000}) {
+        TokenReader r(pieces(data, piece), 64);
+        std::vector<Group> got;
+        for (Token t; r.next(t);) {
+            const bool putBack = got.size() % 2 == 1;
+            if (putBack) {
+                ASSERT_TRUE(r.pushBack());
+            } else {
+                got.push_back({t.code, std::string(t.value), t.line});  // the value lasts until next()
+            }
+            r.hold();
+            Token ahead;
+            for (int i = 0; i < 4 && r.next(ahead);) ++i;
+            r.rewind();
+            if (!putBack) {
+                // Back to after the group read, which cannot be put back any more.
+                EXPECT_FALSE(r.pushBack());
+                continue;
+            }
+            // Back to before the group put back: it comes again.
+            ASSERT_TRUE(r.next(t));
+            got.push_back({t.code, std::string(t.value), t.line});
+        }
+        EXPECT_FALSE(r.failed()) << r.error();
+        EXPECT_EQ(got, expected) << "pieces of " << piece;
+        EXPECT_EQ(r.linesRead(), memory.linesRead());
+    }
+}
+
+// Reals read exactly as from_chars reads them, in the short way and the long one: decimals of
+// every length, with and without a point, exponents, and the edges of the exact range.
+TEST(DxfTokens, RealsReadLikeFromChars) {
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> coord(-1e5, 1e5);
+    std::vector<std::string> texts = {"0", "-0", "-0.0", "1.", "00012.50", "9007199254740992", "9007199254740993",
+                                      "123456789012345678.9", "1e5", "0.0000000000000000000001",
+                                      "0.00000000000000000000001", "-2112.5309487989225"};
+    char buf[64];
+    for (int i = 0; i < 20000; ++i) {
+        const double x = coord(rng) * std::pow(10.0, static_cast<int>(rng() % 12) - 6);
+        texts.emplace_back(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+        texts.emplace_back(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(rng() % 20), x)));
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), expected).ec, std::errc()) << text;
+        const std::optional<double> read = parseDouble(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(std::memcmp(&*read, &expected, sizeof expected), 0) << text;
+    }
 }
