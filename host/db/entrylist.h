@@ -13,7 +13,7 @@ class AcDbObject;
 
 struct AcDbEntryList {
     std::vector<AcDbObjectId> ids;
-    std::map<std::string, AcDbObjectId> byName;  // a table's records by name key
+    std::map<std::string, AcDbObjectId, std::less<>> byName;  // a table's records by name key
 };
 
 // One change of a container's entries.
