@@ -633,6 +633,7 @@ Acad::ErrorStatus AcGiRenderer::renderDatabase(AcDbDatabase* db, AcDbObjectId bl
     // it was measured.
     AcGiRecordingDraw& rec = scene.recorder;
     rec.setDatabase(db);
+    rec.setLinetypes(true);
     AcGePoint2d drawCenter = m_center;
     double drawHeight = m_viewHeight;
     if (m_options.viewHeight <= 0) {
