@@ -40,7 +40,7 @@ public:
     void cut(const AcGePoint3d* points, size_t count, std::vector<std::vector<AcGePoint3d>>& out);
 
 private:
-    const AcGiLinePattern& m_pattern;
+    AcGiLinePattern m_pattern;
     double m_scale;
     size_t m_index = 0;    // element of the pattern the path is in
     double m_left = 0.0;   // length of that element still ahead
