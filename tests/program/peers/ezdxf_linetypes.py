@@ -41,8 +41,8 @@ def make(path, solid):
     pl = msp.add_lwpolyline([(60, 45, 0), (100, 45, 0.5), (100, 85, 0), (60, 85, 0)],
                             format="xyb", dxfattribs={"linetype": dashdot})
     pl.dxf.flags = 128
-    for x in (10, 25, 40):
-        msp.add_point((x, 100))
+    for x in (70, 80, 90):
+        msp.add_point((x, 65))
     doc.saveas(path)
 
 
