@@ -46,16 +46,17 @@ void AcGiDasher::stretches(double length, std::vector<std::pair<double, double>>
     for (;;) {
         const double d = dashes[m_index];
         const double take = std::min(m_left, length - s);
+        const double end = std::min(s + take, length);
         if (d > 0.0 && take > 0.0) {
-            if (open && out.back().second >= s) out.back().second = s + take;
-            else out.emplace_back(s, s + take);
+            if (open && out.back().second >= s) out.back().second = end;
+            else out.emplace_back(s, end);
             open = true;
         } else if (d == 0.0) {
             if (!(open && out.back().second >= s)) out.emplace_back(s, s);
         } else {
             open = false;
         }
-        s += take;
+        s = end;
         m_left -= take;
         if (m_left > 0.0) break;  // the path ends inside this element
         m_index = (m_index + 1) % dashes.size();
