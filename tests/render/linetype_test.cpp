@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 #include "db/circle.h"
+#include "db/ellipse.h"
 #include "db/line.h"
 #include "db/point.h"
 #include "db/polyline.h"
@@ -217,6 +218,36 @@ TEST_F(LinetypeDrawing, CircleDashesAreArcsAlongIt) {
     EXPECT_TRUE(ps[0].startPoint().isEqualTo(AcGePoint3d(8, 5, 0)));
     EXPECT_NEAR(ps[1].radius * ps[1].sweep, 2.0, 1e-9);
     EXPECT_TRUE(ps[1].startPoint().isEqualTo(AcGePoint3d(5 + 3 * std::cos(1.0), 5 + 3 * std::sin(1.0), 0)));
+}
+
+// Arc length of an ellipse piece, summed over fine steps.
+double ellipseLength(const AcGiPrimitive& p) {
+    double total = 0.0;
+    AcGePoint3d last = p.pointAt(0.0);
+    for (int i = 1; i <= 2000; ++i) {
+        const AcGePoint3d q = p.pointAt(p.sweep * i / 2000);
+        total += (q - last).length();
+        last = q;
+    }
+    return total;
+}
+
+TEST_F(LinetypeDrawing, EllipseDashesKeepTheirLengthsAlongTheCurve) {
+    const AcDbObjectId dashed = addLinetype("DASH2", {2.0, -1.0});
+    auto* e = new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(6, 0, 0), 0.4);
+    e->setDatabaseDefaults(&db);
+    e->setLinetype(dashed);
+    const std::vector<AcGiPrimitive>& ps = record(rendertest::append(db, e));
+    ASSERT_GT(ps.size(), 5u);
+    EXPECT_TRUE(ps[0].startPoint().isEqualTo(AcGePoint3d(6, 0, 0)));
+    for (size_t i = 0; i + 1 < ps.size(); ++i) {
+        ASSERT_EQ(ps[i].type, AcGiPrimitiveType::kEllipse);
+        EXPECT_NEAR(ellipseLength(ps[i]), 2.0, 0.01) << i;
+        // A gap of one unit along the curve to the next dash: about as long a chord.
+        const double gap = (ps[i + 1].startPoint() - ps[i].endPoint()).length();
+        EXPECT_LE(gap, 1.02) << i;  // within a pixel of the view
+        EXPECT_GE(gap, 0.9) << i;
+    }
 }
 
 TEST_F(LinetypeDrawing, PolylinesRestartAtEachVertexUnlessPlinegenRunsThePatternOn) {
