@@ -2,6 +2,8 @@
 // of a database recorded the way the outputs record them.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -273,6 +275,38 @@ TEST_F(LinetypeDrawing, PolylinesRestartAtEachVertexUnlessPlinegenRunsThePattern
     EXPECT_EQ(on[0].points.size(), 3u);
     const double total = 6.0 + std::numbers::pi;  // 9.14: dashes [0,2] [3,5] [6,8] [9,9.14]
     EXPECT_NEAR(strokeLength(on), 2.0 + 2.0 + 2.0 + (total - 9.0), 1e-9);
+}
+
+// A complex linetype read from a file (a text element riding on its second dash) draws its
+// dashes and gaps.
+TEST(LinetypeFiles, ComplexLinetypesDrawTheirDashes) {
+    const std::string path = ::testing::TempDir() + "complex_linetype.dxf";
+    std::ofstream(path) << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n"
+                           "0\nLTYPE\n2\nGAS\n70\n0\n3\nGas line\n72\n65\n73\n3\n40\n3.0\n"
+                           "49\n1.0\n74\n0\n49\n-1.5\n74\n2\n75\n0\n46\n0.5\n50\n0\n44\n-0.1\n45\n-0.25\n9\nGAS\n"
+                           "49\n-0.5\n74\n0\n0\nENDTAB\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n6\nGAS\n10\n0\n20\n0\n30\n0\n11\n9\n21\n0\n31\n0\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDxfFile(path.c_str()), Acad::eOk);
+    std::remove(path.c_str());
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const std::vector<AcDbObjectId> ids = space->entityIds();
+    space->close();
+    ASSERT_EQ(ids.size(), 1u);
+    AcGiRecordingDraw rec;
+    rec.setDatabase(&db);
+    rec.setLinetypes(true);
+    rec.setViewport(AcGePoint2d(0, 0), AcGePoint2d(800, 600), AcGePoint2d(0, 0), 20.0);
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, ids[0], AcDb::kForRead), Acad::eOk);
+    rec.draw(e);
+    e->close();
+    ASSERT_EQ(rec.primitives().size(), 3u);  // dashes at 0, 3 and 6, each 1 long
+    EXPECT_TRUE(rec.primitives()[1].points.front().isEqualTo(AcGePoint3d(3, 0, 0)));
+    EXPECT_TRUE(rec.primitives()[1].points.back().isEqualTo(AcGePoint3d(4, 0, 0)));
+    EXPECT_EQ(db.numOpenObjects(), 0);
 }
 
 TEST(PointSymbols, PdmodeAndPdsizeShapeTheSymbol) {
