@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <vector>
+#include "db/blockref.h"
 #include "db/circle.h"
 #include "db/ellipse.h"
 #include "db/line.h"
@@ -203,6 +204,23 @@ TEST_F(LinetypeDrawing, ByLayerLinetypesComeFromTheLayerAndSubPixelPatternsDrawS
     // 600 pixels for 3000 units: the repeat of 3 is 0.6 of a pixel.
     EXPECT_EQ(record(id, 3000.0).size(), 1u);
     EXPECT_EQ(rec.primitives()[0].points.size(), 2u);
+}
+
+TEST_F(LinetypeDrawing, PatternsInBlocksGrowWithTheInsertsScale) {
+    const AcDbObjectId dashed = addLinetype("DASH2", {2.0, -1.0});
+    const AcDbObjectId block = rendertest::addBlock(db, "DASHES");
+    auto* l = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    l->setDatabaseDefaults(&db);
+    l->setLinetype(dashed);
+    rendertest::append(db, l, block);
+    auto* insert = new AcDbBlockReference(AcGePoint3d(0, 0, 0), block);
+    insert->setDatabaseDefaults(&db);
+    insert->setScaleFactors(AcGeScale3d(2, 2, 2));
+    // 20 units of dashes of 4 and gaps of 2: [0, 4] [6, 10] [12, 16] [18, 20].
+    const std::vector<AcGiPrimitive>& ps = record(rendertest::append(db, insert), 40.0);
+    ASSERT_EQ(ps.size(), 4u);
+    EXPECT_NEAR(strokeLength(ps), 14.0, 1e-9);
+    EXPECT_TRUE(ps[1].points.front().isEqualTo(AcGePoint3d(6, 0, 0)));
 }
 
 TEST_F(LinetypeDrawing, CircleDashesAreArcsAlongIt) {
