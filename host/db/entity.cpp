@@ -331,6 +331,7 @@ Adesk::UInt32 AcDbEntity::setAttributes(AcGiDrawableTraits* traits) {
         traits->setColor(m_color.colorIndex());
         traits->setLayer(m_layerId);
         traits->setLineType(m_linetypeId);
+        traits->setLineTypeScale(m_linetypeScale);
         traits->setLineWeight(m_lineWeight);
     }
     return 0;

@@ -2,7 +2,9 @@
 #include <cmath>
 #include "db/curvesupport.h"
 #include "db/entitysupport.h"
+#include "db/database.h"
 #include "gi/geometry.h"
+#include "gi/pointglyph.h"
 #include "rx/rxclass.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbPoint, AcDbEntity, "POINT", ACRX_HOST_CONS(AcDbPoint))
@@ -56,16 +58,40 @@ void AcDbPoint::draw(AcGiGeometry& g) const {
     g.polyline(2, pts);
 }
 
+bool AcDbPoint::drawSymbol(AcGiCommonDraw& mode, AcGiGeometry& g, double viewHeight) const {
+    AcDbDatabase* db = database() ? database() : mode.database();
+    const int pdmode = db ? db->headerInt("PDMODE", 0) : 0;
+    if (!acgiPointSymbolHasSize(pdmode)) {
+        if ((pdmode & 7) != 1) draw(g);
+        return true;
+    }
+    const double pdsize = db ? db->headerReal("PDSIZE", 0.0) : 0.0;
+    if (!(pdsize > 0.0) && !(viewHeight > 0.0)) return false;
+    // Symbols show whole, whatever the linetype.
+    if (db) mode.subEntityTraits().setLineType(db->continuousLinetype());
+    const AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(m_normal);
+    const AcGeVector3d x(plane.entry[0][0], plane.entry[1][0], plane.entry[2][0]);
+    const AcGeVector3d y = m_normal.crossProduct(x);
+    const double c = std::cos(m_rotation), s = std::sin(m_rotation);
+    acgiDrawPointSymbol(g, m_position, x * c + y * s, y * c - x * s, pdmode, acgiPointSymbolSize(pdsize, viewHeight));
+    return true;
+}
+
 Adesk::Boolean AcDbPoint::worldDraw(AcGiWorldDraw* mode) {
     assertReadEnabled();
     if (!mode || mode->regenAbort()) return Adesk::kTrue;
-    draw(mode->geometry());
-    return Adesk::kTrue;
+    return drawSymbol(*mode, mode->geometry(), 0.0) ? Adesk::kTrue : Adesk::kFalse;
 }
 
+// Symbols sized by the view: the height the viewport shows.
 void AcDbPoint::viewportDraw(AcGiViewportDraw* mode) {
     assertReadEnabled();
-    if (mode && !mode->regenAbort()) draw(mode->geometry());
+    if (!mode || mode->regenAbort()) return;
+    AcGePoint2d lowerLeft, upperRight, perUnit;
+    mode->viewport().getViewportDcCorners(lowerLeft, upperRight);
+    mode->viewport().getNumPixelsInUnitSquare(m_position, perUnit);
+    const double height = perUnit.y > 0.0 ? std::fabs(upperRight.y - lowerLeft.y) / perUnit.y : 0.0;
+    if (!drawSymbol(*mode, mode->geometry(), std::isfinite(height) ? height : 0.0)) draw(mode->geometry());
 }
 
 void AcDbPoint::list() const {

@@ -2,6 +2,7 @@
 #include "db/entity.h"
 
 class AcGiGeometry;
+class AcGiCommonDraw;
 
 // A point (node) in world coordinates, with a thickness along its normal and the rotation of
 // the X axis its display symbol uses.
@@ -49,6 +50,9 @@ public:
 
 private:
     void draw(AcGiGeometry& geometry) const;
+    // Draws the display symbol of the drawing's PDMODE; false when its size (PDSIZE 0 or
+    // below) comes from the view and viewHeight is not known (0).
+    bool drawSymbol(AcGiCommonDraw& mode, AcGiGeometry& geometry, double viewHeight) const;
     AcGePoint3d m_position;
     double m_thickness = 0.0;
     AcGeVector3d m_normal{0, 0, 1};

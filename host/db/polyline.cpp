@@ -289,6 +289,7 @@ Adesk::Boolean AcDbPolyline::worldDraw(AcGiWorldDraw* mode) {
     assertReadEnabled();
     if (!mode || mode->regenAbort()) return Adesk::kTrue;
     AcGePoint3d at = frameOf(m_normal).toWorld(0, 0, m_elevation);
+    mode->subEntityTraits().setPatternRun(m_plinegen ? AcGiPatternRun::kContinuous : AcGiPatternRun::kPerVertex);
     path().draw(mode->geometry(), mode->subEntityTraits(), mode->deviation(0, at), m_thickness);
     return Adesk::kTrue;
 }
@@ -297,6 +298,7 @@ void AcDbPolyline::viewportDraw(AcGiViewportDraw* mode) {
     assertReadEnabled();
     if (!mode || mode->regenAbort()) return;
     AcGePoint3d at = frameOf(m_normal).toWorld(0, 0, m_elevation);
+    mode->subEntityTraits().setPatternRun(m_plinegen ? AcGiPatternRun::kContinuous : AcGiPatternRun::kPerVertex);
     path().draw(mode->geometry(), mode->subEntityTraits(), mode->deviation(0, at), m_thickness);
 }
 

@@ -6,6 +6,9 @@
 namespace AcGiArcType { enum { kAcGiArcSimple = 0, kAcGiArcSector = 1, kAcGiArcChord = 2 }; }
 enum AcGiRegenType { eAcGiRegenTypeInvalid = 0, kAcGiStandardDisplay = 2, kAcGiHideOrShadeCommand = 3 };
 enum AcGiFillType { kAcGiFillAlways = 1, kAcGiFillNever = 2 };
+// Where a linetype pattern begins again: at each primitive, at each vertex of a path too, or
+// nowhere within an entity (it runs on across primitives that join end to start).
+enum class AcGiPatternRun : Adesk::UInt8 { kPerPrimitive, kPerVertex, kContinuous };
 
 // Properties applied to the geometry that follows.
 class CADHOST_API AcGiSubEntityTraits {
@@ -17,6 +20,9 @@ public:
     virtual AcDbObjectId layerId() const = 0;
     virtual void setLineType(AcDbObjectId linetypeId) = 0;
     virtual AcDbObjectId lineTypeId() const = 0;
+    virtual void setLineTypeScale(double scale) { (void)scale; }
+    virtual double lineTypeScale() const { return 1.0; }
+    virtual void setPatternRun(AcGiPatternRun run) { (void)run; }
     virtual void setLineWeight(AcDb::LineWeight weight) = 0;
     virtual AcDb::LineWeight lineWeight() const = 0;
     virtual void setFillType(AcGiFillType type) = 0;

@@ -167,6 +167,9 @@ public:
     AcDbObjectId layerId() const override { return m_r.m_traits.layerId; }
     void setLineType(AcDbObjectId linetypeId) override { m_r.m_traits.linetypeId = linetypeId; }
     AcDbObjectId lineTypeId() const override { return m_r.m_traits.linetypeId; }
+    void setLineTypeScale(double scale) override { m_r.m_traits.linetypeScale = scale; }
+    double lineTypeScale() const override { return m_r.m_traits.linetypeScale; }
+    void setPatternRun(AcGiPatternRun run) override { m_r.m_traits.patternRun = run; }
     void setLineWeight(AcDb::LineWeight weight) override { m_r.m_traits.lineWeight = weight; }
     AcDb::LineWeight lineWeight() const override { return m_r.m_traits.lineWeight; }
     void setFillType(AcGiFillType type) override { m_r.m_traits.fillType = type; }
@@ -352,6 +355,8 @@ void AcGiRecordingDraw::clear() {
     m_abortAfter = static_cast<size_t>(-1);
     m_refused = 0;
     m_nonFinite = 0;
+    m_patterned = 0;
+    m_patternEnd = PatternEnd();
     m_unbalancedPushes = m_unbalancedPops = m_maxDepth = m_tooDeep = 0;
 }
 
@@ -498,14 +503,15 @@ void AcGiRecordingDraw::addCurve(AcGiPrimitiveType type, const AcGePoint3d& cent
         p.radiusRatio = p.radius > 1e-300 ? std::min(1.0, minor.length() / p.radius) : 0.0;
         p.startParam = startParam - s0;
     }
-    keepIfFinite();
+    if (keepIfFinite()) applyPattern();
 }
 
 // Leaves the primitive just made out when an overflowing transform made its numbers infinite or NaN.
-void AcGiRecordingDraw::keepIfFinite() {
-    if (m_primitives.back().isFinite()) return;
+bool AcGiRecordingDraw::keepIfFinite() {
+    if (m_primitives.back().isFinite()) return true;
     m_primitives.pop_back();
     ++m_nonFinite;
+    return false;
 }
 
 bool AcGiRecordingDraw::recordPolyline(Adesk::UInt32 count, const AcGePoint3d* points, const AcGeVector3d* normal,
@@ -521,7 +527,7 @@ bool AcGiRecordingDraw::recordPolyline(Adesk::UInt32 count, const AcGePoint3d* p
         p.normal = unitOr(linear(m, *normal), *normal);
     }
     p.baseMarker = baseMarker;
-    keepIfFinite();
+    if (keepIfFinite()) applyPattern();
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 #include "gi/geometry.h"
 #include "db/extents.h"
+#include "gi/dasher.h"
 
 class AcDbDatabase;
 
@@ -13,6 +15,8 @@ struct CADHOST_API AcGiTraitsState {
     Adesk::UInt16 color = 7;
     AcDbObjectId layerId;
     AcDbObjectId linetypeId;
+    double linetypeScale = 1.0;
+    AcGiPatternRun patternRun = AcGiPatternRun::kPerPrimitive;
     AcDb::LineWeight lineWeight = AcDb::kLnWtByLwDefault;
     AcGiFillType fillType = kAcGiFillNever;
     long selectionMarker = 0;
@@ -129,7 +133,16 @@ public:
     // it must outlive its use.
     void useViewport(AcGiViewport* viewport) { m_customViewport = viewport; }
 
-    void setDatabase(AcDbDatabase* db) { m_db = db; }
+    // Also forgets the linetypes and layers looked up in the database before.
+    void setDatabase(AcDbDatabase* db);
+    // Whether lines and curves are recorded as the dashes of their linetype patterns (scaled by
+    // LTSCALE, the entity's scale and the block's): outputs set it, the recording of entities'
+    // own geometry does not. Patterns whose repeat spans less than a pixel draw solid.
+    void setLinetypes(bool on) { m_linetypes = on; }
+    bool linetypes() const { return m_linetypes; }
+    // Strokes recorded since the last clear whose linetype has a pattern (dashed or, below a
+    // pixel, solid).
+    size_t patternedCount() const { return m_patterned; }
     AcDbDatabase* database() const { return m_db; }
     void setRegenType(AcGiRegenType type) { m_regenType = type; }
     AcGiRegenType regenType() const { return m_regenType; }
@@ -174,7 +187,10 @@ private:
     bool drawNested(AcGiDrawable* drawable);
     void addCurve(AcGiPrimitiveType type, const AcGePoint3d& center, const AcGeVector3d& u, const AcGeVector3d& v,
                   const AcGeVector3d& normal, double startParam, double sweep, int arcType);
-    void keepIfFinite();
+    bool keepIfFinite();
+    // Replaces the stroke just recorded with the pieces of its linetype pattern.
+    void applyPattern();
+    const AcGiLinePattern* patternOf(const AcGiTraitsState& traits);
     AcDbDatabase* contextDatabase() const;
     static AcGiTraitsState topByBlock();
 
@@ -207,4 +223,18 @@ private:
     int m_unbalancedPushes = 0, m_unbalancedPops = 0, m_maxDepth = 0, m_tooDeep = 0;
     bool m_fromViewport = false;
     AcGiViewport* m_customViewport = nullptr;
+
+    bool m_linetypes = false;
+    size_t m_patterned = 0;
+    double m_ltscale = -1.0;  // LTSCALE, looked up on first use
+    std::map<AcDbObjectId, AcDbObjectId> m_layerLinetypes;
+    std::map<AcDbObjectId, AcGiLinePattern> m_patterns;
+    // Where the last patterned stroke ended, for patterns that run on across primitives.
+    struct PatternEnd {
+        const AcGiDrawable* drawable = nullptr;
+        const AcGiLinePattern* pattern = nullptr;
+        double scale = 0.0;
+        AcGePoint3d point;
+        std::unique_ptr<AcGiDasher> dasher;
+    } m_patternEnd;
 };

@@ -640,6 +640,7 @@ Acad::ErrorStatus AcGiRenderer::renderDatabase(AcDbDatabase* db, AcDbObjectId bl
         AcDbExtents ext;
         bool viewportDependent = false;
         rec.setViewport(AcGePoint2d(0, 0), AcGePoint2d(width, height), m_center, m_viewHeight);
+        rec.setLinetypes(false);  // the extents of strokes are those of their lines
         forEachItem(scene, ids, [&](const AcGiPrimitive& p, const Item* item) {
             viewportDependent = viewportDependent || p.viewportDependent;
             if (item) addExtents(measure, p, ext);
@@ -653,6 +654,7 @@ Acad::ErrorStatus AcGiRenderer::renderDatabase(AcDbDatabase* db, AcDbObjectId bl
     Painter painter(*this, target, fileName, width, height);
     if (painter.status() != Acad::eOk) return painter.status();
     rec.setViewport(AcGePoint2d(0, 0), AcGePoint2d(width, height), drawCenter, drawHeight);
+    rec.setLinetypes(true);
     forEachItem(scene, ids, [&](const AcGiPrimitive&, const Item* item) {
         if (item) painter.paint(*item);
     });

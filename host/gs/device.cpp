@@ -96,6 +96,7 @@ struct AcGsDevice::Renderer {
         double fw, fh;
         view.fittedField(fw, fh);
         recorder.clear();
+        recorder.setLinetypes(true);
         recorder.useViewport(&viewport);
         recorder.setViewport(AcGePoint2d(0, 0), AcGePoint2d(w, h), AcGePoint2d(view.target().x, view.target().y), fh);
         Layers layers;
@@ -124,6 +125,7 @@ struct AcGsDevice::Renderer {
             }
         }
         recorder.useViewport(nullptr);
+        node.patterned = recorder.patternedCount() > 0;
         recorder.takePrimitives(node.primitives);
         node.colors.resize(node.primitives.size());
         node.viewDependent = false;
@@ -156,7 +158,12 @@ struct AcGsDevice::Renderer {
         const double deviation = gs::FrameRenderer::deviation(camera);
         bool faces = false;
         for (AcGsModel::Node* node : view.nodes()) {
-            if (!node->recorded || node->viewDependent) record(*node, view);
+            const bool rescaled = node->patterned && !(deviation >= 0.5 * node->patternDeviation &&
+                                                       deviation <= 2.0 * node->patternDeviation);
+            if (!node->recorded || node->viewDependent || rescaled) {
+                record(*node, view);
+                node->patternDeviation = deviation;
+            }
             if (!node->tessellation.fits(deviation)) node->tessellation.build(node->primitives, node->colors, deviation);
             faces = faces || node->tessellation.hasFaces();
         }

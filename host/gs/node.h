@@ -19,6 +19,9 @@ public:
     int views = 0;                      // views holding the node
     bool recorded = false;
     bool viewDependent = false;  // something came from viewportDraw: recorded again for every frame
+    // Linetype patterns were laid out for this deviation: recorded again when the scale moves far.
+    bool patterned = false;
+    double patternDeviation = 0.0;
     std::vector<AcGiPrimitive> primitives;
     std::vector<int16_t> colors;  // colour index of each primitive, -1 when its layer hides it
     gs::Tessellation tessellation;  // of the primitives, for the frames to come

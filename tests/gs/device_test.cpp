@@ -370,3 +370,52 @@ TEST(GsDevice, PicturesOfABlockInTheModes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dashed line in the preview shows its gaps; zoomed out until the repeat is below a pixel it
+// is drawn solid, and zoomed back in it is dashed again.
+TEST(GsDevice, LinetypesShowTheirDashesUntilTheyAreBelowAPixel) {
+    Drawing d;
+    AcDbObjectId dashed;
+    {
+        AcDbLinetypeTable* table = nullptr;
+        ASSERT_EQ(d.db.getLinetypeTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* record = new AcDbLinetypeTableRecord;
+        record->setName("HALVES");
+        record->setNumDashes(2);
+        record->setDashLengthAt(0, 1.0);
+        record->setDashLengthAt(1, -1.0);
+        ASSERT_EQ(table->add(dashed, record), Acad::eOk);
+        record->close();
+        table->close();
+    }
+    auto* l = new AcDbLine(AcGePoint3d(5, 0, 0), AcGePoint3d(15, 0, 0));
+    l->setColorIndex(1);
+    l->setLinetype(dashed);
+    append(d.block, l);
+    auto* far = new AcDbLine(AcGePoint3d(-1000, 5, 0), AcGePoint3d(1000, 5, 0));
+    far->setColorIndex(1);
+    far->setLinetype(dashed);
+    append(d.block, far);
+    Preview p;
+    planView(p.view);
+    ASSERT_TRUE(d.show(p.view, p.model));
+    std::vector<uint32_t> px = p.picture();
+    p.save("dashed");
+    // Five dashes of 20 pixels and four gaps of 20 between x 100 and 300.
+    const int dashedRed = redIn(px, p.width, 100, 148, 300, 152);
+    EXPECT_GT(dashedRed, 80);
+    EXPECT_LT(dashedRed, 130);
+    EXPECT_EQ(redIn(px, p.width, 125, 148, 135, 152), 0);  // the first gap
+    // 400 pixels for 4000 units: the repeat of 2 is a fifth of a pixel; the long line is solid.
+    p.view->setView(AcGePoint3d(10, 0, 50), AcGePoint3d(10, 0, 0), AcGeVector3d(0, 1, 0), 4000, 3000);
+    px = p.picture();
+    EXPECT_GE(redIn(px, p.width, 105, 147, 295, 153), 190);
+    planView(p.view);
+    px = p.picture();
+    EXPECT_EQ(redIn(px, p.width, 125, 148, 135, 152), 0);
+    EXPECT_EQ(d.db.numOpenObjects(), 0);
+}
+
+}  // namespace
