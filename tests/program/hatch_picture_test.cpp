@@ -1,0 +1,114 @@
+// Hatches drawn by the program look as the independent reader ezdxf draws them: a solid
+// fill, a 45-degree line pattern and a solid ring around an island, each in a drawing of its
+// own (nothing else inks the picture, so a hatch left out fails).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kProgram = std::string(CADHOST_BINARY_DIR) + "/bin/cadhost";
+const std::string kCoverage = std::string(CADHOST_SOURCE_DIR) + "/tests/program/peers/ezdxf_coverage.py";
+
+std::string groups(std::initializer_list<std::pair<int, const char*>> g) {
+    std::string out;
+    for (const auto& [code, value] : g) out += std::to_string(code) + "\n" + value + "\n";
+    return out;
+}
+
+std::string squareEdges(const char* lo, const char* hi) {
+    return groups({{93, "4"}, {72, "1"}, {10, lo}, {20, lo}, {11, hi}, {21, lo}, {72, "1"}, {10, hi}, {20, lo},
+                   {11, hi}, {21, hi}, {72, "1"}, {10, hi}, {20, hi}, {11, lo}, {21, hi}, {72, "1"}, {10, lo},
+                   {20, hi}, {11, lo}, {21, lo}, {97, "0"}});
+}
+
+std::string hatchHead(const char* name, bool solid, const char* loops) {
+    return groups({{0, "HATCH"}, {5, "40"}, {100, "AcDbEntity"}, {8, "0"}, {62, "5"}, {100, "AcDbHatch"}, {10, "0"},
+                   {20, "0"}, {30, "0"}, {210, "0"}, {220, "0"}, {230, "1"}, {2, name}, {70, solid ? "1" : "0"},
+                   {71, "0"}, {91, loops}});
+}
+
+std::string drawing(const std::string& entities) {
+    return groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1018"}, {0, "ENDSEC"}, {0, "SECTION"},
+                   {2, "ENTITIES"}}) +
+           entities + groups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+std::string solidSquare() {
+    return drawing(hatchHead("SOLID", true, "1") + groups({{92, "1"}}) + squareEdges("0", "100") +
+                   groups({{75, "0"}, {76, "1"}, {98, "0"}}));
+}
+
+// ANSI31 as the files have it: lines at 45 degrees, 3.175 apart, here scaled by 2.
+std::string linePattern() {
+    return drawing(hatchHead("ANSI31", false, "1") + groups({{92, "1"}}) + squareEdges("0", "100") +
+                   groups({{75, "0"}, {76, "1"}, {52, "0"}, {41, "2"}, {77, "0"}, {78, "1"}, {53, "45"}, {43, "0"},
+                           {44, "0"}, {45, "-4.490128"}, {46, "4.490128"}, {79, "0"}, {98, "0"}}));
+}
+
+// A square with a round island (a full circle edge) and a clockwise polyline square inside that.
+std::string island() {
+    return drawing(hatchHead("SOLID", true, "3") + groups({{92, "1"}}) + squareEdges("0", "100") +
+                   groups({{92, "16"}, {93, "1"}, {72, "2"}, {10, "50"}, {20, "50"}, {40, "35"}, {50, "0"},
+                           {51, "360"}, {73, "1"}, {97, "0"}, {92, "2"}, {72, "0"}, {73, "1"}, {93, "4"}, {10, "40"},
+                           {20, "40"}, {10, "40"}, {20, "60"}, {10, "60"}, {20, "60"}, {10, "60"}, {20, "40"},
+                           {97, "0"}, {75, "0"}, {76, "1"}, {98, "0"}}));
+}
+
+class HatchPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("cadhost-hatch-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        if (!::getenv("CADHOST_KEEP_PICTURES")) fs::remove_all(folder);
+    }
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+    int run(const std::string& command) {
+        const int rc = std::system((command + " > '" + file("out.txt") + "' 2>&1").c_str());
+        std::ifstream in(file("out.txt"));
+        out.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    // The program's picture of the drawing and the drawing as it saves it; then what ezdxf
+    // makes of the saved drawing: both coverages (-1 when the peers are missing).
+    std::pair<double, double> compare(const std::string& name, const std::string& dxf) {
+        std::ofstream(file(name + ".dxf")) << dxf;
+        std::ofstream(file("run.scr")) << "EXPORT\n" + file(name + ".png") + "\nExtents\n\nSAVEAS\n" +
+                                              file(name + "-saved.dxf") + "\nQUIT\n";
+        EXPECT_EQ(run(kProgram + " '" + file(name + ".dxf") + "' --script '" + file("run.scr") + "'"), 0) << out;
+        if (::access("/usr/bin/python3", X_OK) != 0) return {-1, -1};
+        const int rc = run("/usr/bin/python3 '" + kCoverage + "' '" + file(name + "-saved.dxf") + "' '" +
+                           file(name + ".png") + "' '" + file(name + "-ezdxf.png") + "'");
+        if (rc == 3) return {-1, -1};
+        EXPECT_EQ(rc, 0) << out;
+        const size_t at = out.find("coverage "), back = out.find(" back ");
+        if (at == std::string::npos || back == std::string::npos) {
+            ADD_FAILURE() << name << ": " << out;
+            return {0, 0};
+        }
+        return {std::stod(out.substr(at + 9)), std::stod(out.substr(back + 6))};
+    }
+    fs::path folder;
+    std::string out;
+};
+
+TEST_F(HatchPictures, TheProgramAndEzdxfInkTheSameHatches) {
+    for (const auto& [name, dxf] : {std::pair{"solid", solidSquare()}, std::pair{"pattern", linePattern()},
+                                    std::pair{"island", island()}}) {
+        SCOPED_TRACE(name);
+        const auto [covered, back] = compare(name, dxf);
+        if (covered < 0) GTEST_SKIP() << "ezdxf or matplotlib is missing";
+        EXPECT_GE(covered, 0.9) << out;
+        EXPECT_GE(back, 0.9) << out;
+    }
+}
+
+}  // namespace
