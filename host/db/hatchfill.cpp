@@ -9,6 +9,10 @@ namespace {
 constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr int kMaxArcPieces = 512;
 constexpr size_t kMaxSplinePoints = 4096;
+// Loops beyond this many are not sorted into islands (every pair would be tested).
+constexpr size_t kMaxNestedLoops = 2000;
+// Edge visits of the pattern lines at the most; beyond, a pattern is not drawn.
+constexpr size_t kMaxCrossingWork = 50000000;
 
 // Pieces for a sweep (radians) of a curve of the radius within the deviation.
 int arcPieces(double radius, double sweep, double deviation) {
@@ -181,6 +185,7 @@ std::vector<int> nestingDepths(const std::vector<Polygon>& loops) {
     boxes.reserve(loops.size());
     for (const Polygon& p : loops) boxes.push_back(boxOf(p));
     std::vector<int> depth(loops.size(), 0);
+    if (loops.size() > kMaxNestedLoops) return depth;
     for (size_t i = 0; i < loops.size(); ++i) {
         if (loops[i].empty()) continue;
         for (size_t j = 0; j < loops.size(); ++j)
@@ -254,7 +259,7 @@ bool patternSegments(const std::vector<Polygon>& loops, const std::vector<AcDbHa
         f.k1 = static_cast<long long>(std::floor(hi));
         families.push_back(f);
     }
-    size_t drawn = 0;
+    size_t drawn = 0, work = 0;
     struct Edge {
         double u0, v0, u1, v1;
     };
@@ -286,6 +291,8 @@ bool patternSegments(const std::vector<Polygon>& loops, const std::vector<AcDbHa
             while (next < edges.size() && edges[next].v0 <= v) active.push_back(next++);
             active.erase(std::remove_if(active.begin(), active.end(), [&](size_t i) { return edges[i].v1 <= v; }),
                          active.end());
+            work += active.size();
+            if (work > kMaxCrossingWork) return false;
             xs.clear();
             for (size_t i : active) {
                 const Edge& e = edges[i];

@@ -14,7 +14,7 @@ CADHOST_API Polygon flattenLoop(const AcDbHatch::Loop& loop, double deviation);
 // Points of a B-spline (rational with weights) evaluated by de Boor, segs pieces per span.
 CADHOST_API void flattenSpline(const AcDbHatch::Edge& edge, int segs, Polygon& out);
 
-// How many other loops hold each loop (by its first point).
+// How many other loops hold each loop (by its first point); all 0 past a few thousand loops.
 CADHOST_API std::vector<int> nestingDepths(const std::vector<Polygon>& loops);
 // The loops a style fills with even-odd: normal all, outer the outermost two levels (the
 // outermost area), ignore the outermost level.
@@ -26,8 +26,9 @@ CADHOST_API std::vector<Polygon> loopsOfStyle(std::vector<Polygon> loops, int st
 CADHOST_API Polygon bridgedPolygon(const std::vector<Polygon>& loops);
 
 // Lines of the pattern inside the loops (even-odd), as segments from a to b (a == b for a
-// dot). False, with nothing drawn, when more than maxLines lines would cross the loops; the
-// dashes of a line are drawn as one segment once maxSegments is reached.
+// dot). False, with nothing drawn, when more than maxLines lines would cross the loops, or
+// with part drawn when the lines cross too many edges; the dashes of a line are drawn as one
+// segment once maxSegments is reached.
 CADHOST_API bool patternSegments(const std::vector<Polygon>& loops, const std::vector<AcDbHatch::PatternLine>& lines,
                      size_t maxLines, size_t maxSegments,
                      const std::function<void(const AcGePoint2d&, const AcGePoint2d&)>& segment);

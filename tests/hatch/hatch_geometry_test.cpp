@@ -80,6 +80,11 @@ TEST(HatchGeometry, IslandsFollowTheStyle) {
     const Polygon bridged = cadhost::hatch::bridgedPolygon(h.fillLoops(0.01));
     // Signed area: 60^2 - 40^2 + 20^2 + 4^2 (the bridges add nothing).
     EXPECT_NEAR(cadhost::hatch::signedArea(bridged), 3600.0 - 1600.0 + 400.0 + 16.0, 1e-6);
+    // Thousands of loops are not sorted pair by pair: all of them are drawn.
+    AcDbHatch many;
+    ASSERT_EQ(many.setHatchStyle(AcDbHatch::kIgnore), Acad::eOk);
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(many.appendLoop(square(0.5 + (i % 7) * 0.01)), Acad::eOk);
+    EXPECT_EQ(many.fillLoops(0.01).size(), 20000u);
 }
 
 TEST(HatchGeometry, PatternLinesStopAtTheLoopsAndIslands) {

@@ -2,18 +2,12 @@
 // fill, a 45-degree line pattern and a solid ring around an island, each in a drawing of its
 // own (nothing else inks the picture, so a hatch left out fails).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-
-namespace fs = std::filesystem;
+#include "program_run.h"
 
 namespace {
-const std::string kProgram = std::string(CADHOST_BINARY_DIR) + "/bin/cadhost";
-const std::string kCoverage = std::string(CADHOST_SOURCE_DIR) + "/tests/program/peers/ezdxf_coverage.py";
 
 std::string groups(std::initializer_list<std::pair<int, const char*>> g) {
     std::string out;
@@ -60,30 +54,17 @@ std::string island() {
                            {97, "0"}, {75, "0"}, {76, "1"}, {98, "0"}}));
 }
 
-class HatchPictures : public ::testing::Test {
+class HatchPictures : public ProgramRunTest {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("cadhost-hatch-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        if (!::getenv("CADHOST_KEEP_PICTURES")) fs::remove_all(folder);
-    }
-    std::string file(const std::string& name) const { return (folder / name).string(); }
-    int run(const std::string& command) {
-        const int rc = std::system((command + " > '" + file("out.txt") + "' 2>&1").c_str());
-        std::ifstream in(file("out.txt"));
-        out.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
+    HatchPictures() : ProgramRunTest("cadhost-hatch-") {}
     // The program's picture of the drawing and the drawing as it saves it; then what ezdxf
     // makes of the saved drawing: both coverages (-1 when the peers are missing).
     std::pair<double, double> compare(const std::string& name, const std::string& dxf) {
         std::ofstream(file(name + ".dxf")) << dxf;
-        std::ofstream(file("run.scr")) << "EXPORT\n" + file(name + ".png") + "\nExtents\n\nSAVEAS\n" +
-                                              file(name + "-saved.dxf") + "\nQUIT\n";
-        EXPECT_EQ(run(kProgram + " '" + file(name + ".dxf") + "' --script '" + file("run.scr") + "'"), 0) << out;
+        EXPECT_EQ(program("'" + file(name + ".dxf") + "'", "EXPORT\n" + file(name + ".png") + "\nExtents\n\nSAVEAS\n" +
+                                                                file(name + "-saved.dxf") + "\nQUIT\n"),
+                  0)
+            << out;
         if (::access("/usr/bin/python3", X_OK) != 0) return {-1, -1};
         const int rc = run("/usr/bin/python3 '" + kCoverage + "' '" + file(name + "-saved.dxf") + "' '" +
                            file(name + ".png") + "' '" + file(name + "-ezdxf.png") + "'");
@@ -96,8 +77,6 @@ protected:
         }
         return {std::stod(out.substr(at + 9)), std::stod(out.substr(back + 6))};
     }
-    fs::path folder;
-    std::string out;
 };
 
 TEST_F(HatchPictures, TheProgramAndEzdxfInkTheSameHatches) {
