@@ -20,7 +20,7 @@ int arcPieces(double radius, double sweep, double deviation) {
     double dev = std::min(std::max(deviation, radius * 1e-4), radius);
     double step = 2.0 * std::acos(1.0 - dev / radius);
     if (!(step > 0)) return kMaxArcPieces;
-    step = std::min(step, std::numbers::pi / 18);  // at least one piece per 10 degrees
+    step = std::min(step, std::numbers::pi / 36);  // at least one piece per 5 degrees
     return std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / step)), 2, kMaxArcPieces);
 }
 

@@ -1,6 +1,7 @@
 // Hatches drawn by the program look as the independent reader ezdxf draws them: a solid
 // fill, a 45-degree line pattern and a solid ring around an island, each in a drawing of its
-// own (nothing else inks the picture, so a hatch left out fails).
+// own (nothing else inks the picture, so a hatch left out fails), and the ring in a block
+// inserted with unequal scales.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <fstream>
@@ -27,10 +28,10 @@ std::string hatchHead(const char* name, bool solid, const char* loops) {
                    {71, "0"}, {91, loops}});
 }
 
-std::string drawing(const std::string& entities) {
-    return groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1018"}, {0, "ENDSEC"}, {0, "SECTION"},
-                   {2, "ENTITIES"}}) +
-           entities + groups({{0, "ENDSEC"}, {0, "EOF"}});
+std::string drawing(const std::string& entities, const std::string& blocks = "") {
+    return groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1018"}, {0, "ENDSEC"}}) +
+           (blocks.empty() ? "" : groups({{0, "SECTION"}, {2, "BLOCKS"}}) + blocks + groups({{0, "ENDSEC"}})) +
+           groups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities + groups({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
 std::string solidSquare() {
@@ -52,6 +53,18 @@ std::string island() {
                            {51, "360"}, {73, "1"}, {97, "0"}, {92, "2"}, {72, "0"}, {73, "1"}, {93, "4"}, {10, "40"},
                            {20, "40"}, {10, "40"}, {20, "60"}, {10, "60"}, {20, "60"}, {10, "60"}, {20, "40"},
                            {97, "0"}, {75, "0"}, {76, "1"}, {98, "0"}}));
+}
+
+// The ring with its island in a block, inserted stretched (2 by 1) and turned.
+std::string stretchedInBlock() {
+    std::string ring = island();
+    const size_t from = ring.find("0\nHATCH\n"), to = ring.find("0\nENDSEC\n", from);
+    const std::string block = groups({{0, "BLOCK"}, {8, "0"}, {2, "RING"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"},
+                                      {3, "RING"}}) +
+                              ring.substr(from, to - from) + groups({{0, "ENDBLK"}, {8, "0"}});
+    return drawing(groups({{0, "INSERT"}, {5, "50"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockReference"},
+                           {2, "RING"}, {10, "0"}, {20, "0"}, {30, "0"}, {41, "2"}, {42, "1"}, {43, "1"}, {50, "30"}}),
+                   block);
 }
 
 class HatchPictures : public ProgramRunTest {
@@ -81,7 +94,7 @@ protected:
 
 TEST_F(HatchPictures, TheProgramAndEzdxfInkTheSameHatches) {
     for (const auto& [name, dxf] : {std::pair{"solid", solidSquare()}, std::pair{"pattern", linePattern()},
-                                    std::pair{"island", island()}}) {
+                                    std::pair{"island", island()}, std::pair{"block", stretchedInBlock()}}) {
         SCOPED_TRACE(name);
         const auto [covered, back] = compare(name, dxf);
         if (covered < 0) GTEST_SKIP() << "ezdxf or matplotlib is missing";
