@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include "program_run.h"
 
@@ -78,14 +79,17 @@ protected:
                                                                 file(name + "-saved.dxf") + "\nQUIT\n"),
                   0)
             << out;
+        return peerCoverage(file(name + "-saved.dxf"), file(name + ".png"));
+    }
+    // How much of the picture's ink ezdxf inks too, and of ezdxf's the picture (-1 without peers).
+    std::pair<double, double> peerCoverage(const std::string& dxf, const std::string& png) {
         if (::access("/usr/bin/python3", X_OK) != 0) return {-1, -1};
-        const int rc = run("/usr/bin/python3 '" + kCoverage + "' '" + file(name + "-saved.dxf") + "' '" +
-                           file(name + ".png") + "' '" + file(name + "-ezdxf.png") + "'");
+        const int rc = run("/usr/bin/python3 '" + kCoverage + "' '" + dxf + "' '" + png + "' '" + png + "-ezdxf.png'");
         if (rc == 3) return {-1, -1};
         EXPECT_EQ(rc, 0) << out;
         const size_t at = out.find("coverage "), back = out.find(" back ");
         if (at == std::string::npos || back == std::string::npos) {
-            ADD_FAILURE() << name << ": " << out;
+            ADD_FAILURE() << png << ": " << out;
             return {0, 0};
         }
         return {std::stod(out.substr(at + 9)), std::stod(out.substr(back + 6))};
@@ -101,6 +105,31 @@ TEST_F(HatchPictures, TheProgramAndEzdxfInkTheSameHatches) {
         EXPECT_GE(covered, 0.9) << out;
         EXPECT_GE(back, 0.9) << out;
     }
+}
+
+// MOVE, ROTATE, MIRROR (keeping the source) and SCALE: the pictures still agree, and four
+// undos give back the hatch as it was written before, group for group.
+TEST_F(HatchPictures, EditsAreDrawnAndUndone) {
+    std::ofstream(file("ring.dxf")) << island();
+    const std::string script = "SAVEAS\n" + file("before.dxf") +
+                               "\nMOVE\nALL\n\n0,0\n10,5\nROTATE\nALL\n\n0,0\n30\nMIRROR\nALL\n\n0,0\n0,10\nN\n"
+                               "SCALE\nALL\n\n0,0\n2\nEXPORT\n" +
+                               file("edited.png") + "\nExtents\n\nSAVEAS\n" + file("edited.dxf") + "\nU\nU\nU\nU\nSAVEAS\n" +
+                               file("undone.dxf") + "\nQUIT\n";
+    ASSERT_EQ(program("'" + file("ring.dxf") + "'", script), 0) << out;
+    auto hatches = [this](const std::string& name) {
+        std::ifstream in(file(name));
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const size_t from = text.find("\nHATCH\n");
+        return from == std::string::npos ? std::string() : text.substr(from, text.find("\nENDSEC\n", from) - from);
+    };
+    EXPECT_FALSE(hatches("before.dxf").empty());
+    EXPECT_NE(hatches("edited.dxf"), hatches("before.dxf"));
+    EXPECT_EQ(hatches("undone.dxf"), hatches("before.dxf"));
+    const auto [covered, back] = peerCoverage(file("edited.dxf"), file("edited.png"));
+    if (covered < 0) GTEST_SKIP() << "ezdxf or matplotlib is missing";
+    EXPECT_GE(covered, 0.9) << out;
+    EXPECT_GE(back, 0.9) << out;
 }
 
 }  // namespace
