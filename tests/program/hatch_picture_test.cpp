@@ -132,4 +132,15 @@ TEST_F(HatchPictures, EditsAreDrawnAndUndone) {
     EXPECT_GE(back, 0.9) << out;
 }
 
+// Lines a ten-millionth apart over a square kilometre: the picture shows the boundary at once.
+TEST_F(HatchPictures, APatternTooDenseToDrawShowsItsBoundary) {
+    std::ofstream(file("dense.dxf")) << drawing(
+        hatchHead("DENSE", false, "1") + groups({{92, "1"}}) + squareEdges("0", "1000000") +
+        groups({{75, "0"}, {76, "1"}, {52, "0"}, {41, "1"}, {77, "0"}, {78, "1"}, {53, "0"}, {43, "0"}, {44, "0"},
+                {45, "0"}, {46, "0.0000001"}, {79, "0"}, {98, "0"}}));
+    ASSERT_EQ(program("'" + file("dense.dxf") + "'", "EXPORT\n" + file("dense.png") + "\nExtents\n\nQUIT\n"), 0) << out;
+    EXPECT_NE(out.find("Exported"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 primitive(s)"), std::string::npos) << "the boundary, one closed line\n" << out;
+}
+
 }  // namespace
