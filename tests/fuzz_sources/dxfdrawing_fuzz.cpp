@@ -3,7 +3,8 @@
 // what was written; a file that does not read must leave the drawing as it was.
 //
 //   tests/fuzz_sources/build.sh dxfdrawing_fuzz
-//   cp <a few small DXF files, e.g. of /usr/share/librecad/library> out/fuzz/corpus/dxfdrawing
+//   cp tests/fuzz_sources/seeds/dxfdrawing/* <a few small DXF files, e.g. of /usr/share/librecad/library> \
+//      out/fuzz/corpus/dxfdrawing
 //   out/fuzz/dxfdrawing_fuzz -max_len=20000 -timeout=20 out/fuzz/corpus/dxfdrawing
 #include <unistd.h>
 #include <cstddef>

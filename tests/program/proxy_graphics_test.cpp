@@ -2,43 +2,26 @@
 // by the program without the modules (from the DXF and the binary file alike) exactly as with
 // them, and by the independent reader ezdxf where the program draws them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include "program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const std::string kProgram = std::string(CADHOST_BINARY_DIR) + "/bin/cadhost";
 const std::string kDoors = std::string(CADHOST_BINARY_DIR) + "/examples/doors.dxf";
-const std::string kCoverage = std::string(CADHOST_SOURCE_DIR) + "/tests/program/peers/ezdxf_coverage.py";
 
-class ProxyGraphicsSession : public ::testing::Test {
+class ProxyGraphicsSession : public ProgramRunTest {
 protected:
+    ProxyGraphicsSession() : ProgramRunTest("cadhost-proxygfx-") {}
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("cadhost-proxygfx-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        ProgramRunTest::SetUp();
         ASSERT_TRUE(fs::exists(kDoors)) << "the build makes the example drawing";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    std::string file(const std::string& name) const { return (folder / name).string(); }
-
-    // Runs a command line with its output kept in out; answers the exit status.
-    int run(const std::string& command) {
-        const int rc = std::system((command + " > '" + file("out.txt") + "' 2>&1").c_str());
-        std::ifstream in(file("out.txt"));
-        out.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    int program(const std::string& arguments, const std::string& scriptText) {
-        std::ofstream(file("run.scr")) << scriptText;
-        return run(kProgram + " " + arguments + " --script '" + file("run.scr") + "'");
-    }
     static std::string exportTo(const std::string& png) { return "EXPORT\n" + png + "\nExtents\n\n"; }
     static std::string bytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -54,9 +37,6 @@ protected:
         ASSERT_EQ(program("'" + kDoors + "' --load '" + QUILLMARK_MODULE + "'", script), 0) << out;
         ASSERT_TRUE(fs::exists(file("doors.dxf")) && fs::exists(file("doors.dwg")) && fs::exists(file("modules.png"))) << out;
     }
-
-    fs::path folder;
-    std::string out;
 };
 
 TEST_F(ProxyGraphicsSession, WithoutTheModulesTheDoorsAreDrawnAsWithThem) {

@@ -161,12 +161,61 @@ class Comparison:
             for what in ("control_points", "fit_points", "knots", "weights"):
                 self.sequence(where, what, getattr(a, what), getattr(b, what))
         elif kind == "HATCH":
-            pa, pb = list(a.paths), list(b.paths)
-            if len(pa) != len(pb):
-                self.report(where, f"{len(pa)} boundary paths != {len(pb)}")
+            self.hatch(where, a, b)
         elif kind == "LEADER":
             self.sequence(where, "vertices", a.vertices, b.vertices)
         return True
+
+    def hatch(self, where, a, b):
+        """Boundary paths edge by edge, the pattern's lines, the seeds and the gradient."""
+        pa, pb = list(a.paths), list(b.paths)
+        if len(pa) != len(pb):
+            self.report(where, f"{len(pa)} boundary paths != {len(pb)}")
+            return
+        for i, (x, y) in enumerate(zip(pa, pb)):
+            here = f"{where} path {i}"
+            if type(x) is not type(y) or x.path_type_flags != y.path_type_flags:
+                self.report(here, f"{type(x).__name__} {x.path_type_flags} != {type(y).__name__} {y.path_type_flags}")
+                continue
+            if hasattr(x, "vertices"):
+                self.sequence(here, "vertices", x.vertices, y.vertices)
+                if bool(x.is_closed) != bool(y.is_closed):
+                    self.report(here, f"closed {x.is_closed} != {y.is_closed}")
+            else:
+                if len(x.edges) != len(y.edges):
+                    self.report(here, f"{len(x.edges)} edges != {len(y.edges)}")
+                    continue
+                for k, (ex, ey) in enumerate(zip(x.edges, y.edges)):
+                    self.edge(f"{here} edge {k}", ex, ey)
+        la = list(a.pattern.lines) if a.pattern else []
+        lb = list(b.pattern.lines) if b.pattern else []
+        if len(la) != len(lb):
+            self.report(where, f"{len(la)} pattern lines != {len(lb)}")
+        for i, (x, y) in enumerate(zip(la, lb)):
+            for what in ("angle", "base_point", "offset"):
+                if not same(what, getattr(x, what), getattr(y, what)):
+                    self.report(where, f"pattern line {i} {what} {getattr(x, what)!r} != {getattr(y, what)!r}")
+            self.sequence(f"{where} pattern line {i}", "dashes", x.dash_length_items, y.dash_length_items)
+        self.sequence(where, "seeds", a.seeds, b.seeds)
+        ga, gb = a.gradient, b.gradient
+        if (ga is None) != (gb is None):
+            self.report(where, f"gradient {ga!r} != {gb!r}")
+        elif ga is not None:
+            for what in ("name", "angle", "centered", "one_color", "tint"):
+                if not same(what, getattr(ga, what), getattr(gb, what)):
+                    self.report(where, f"gradient {what} {getattr(ga, what)!r} != {getattr(gb, what)!r}")
+
+    def edge(self, where, a, b):
+        if a.type != b.type:
+            self.report(where, f"type {a.type} != {b.type}")
+            return
+        for what in ("start", "end", "center", "radius", "start_angle", "end_angle", "ccw", "major_axis", "ratio",
+                     "degree", "rational", "periodic", "start_tangent", "end_tangent"):
+            if hasattr(a, what) and not same(what, getattr(a, what), getattr(b, what)):
+                self.report(where, f"{what} {getattr(a, what)!r} != {getattr(b, what)!r}")
+        for what in ("knot_values", "control_points", "weights", "fit_points"):
+            if hasattr(a, what):
+                self.sequence(where, what, getattr(a, what), getattr(b, what))
 
     def block(self, where, a, b):
         ea, eb = [e for e in a if e.dxftype() not in self.skip], [e for e in b if e.dxftype() not in self.skip]
