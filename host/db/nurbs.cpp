@@ -30,6 +30,22 @@ Hom deBoor(int q, const double* u, size_t k, std::array<Hom, kMaxDegree + 1>& d,
     return d[static_cast<size_t>(q)];
 }
 
+// The tangent at the first or last point by Akima's weighting of the neighbouring chords
+// (two chords past the end extrapolated linearly); the chord itself for two points.
+AcGeVector3d endTangentOf(const std::vector<AcGePoint3d>& q, bool atEnd) {
+    std::vector<AcGeVector3d> m;
+    for (size_t i = 1; i < q.size(); ++i) m.push_back(q[i] - q[i - 1]);
+    if (atEnd) std::reverse(m.begin(), m.end());
+    if (m.size() < 2) return m[0].normal();
+    // From the end inwards: the same weighting, the chords keeping their direction.
+    const AcGeVector3d m0 = m[0], m1 = m[1];
+    const AcGeVector3d e1 = m0 * 2.0 - m1, e2 = e1 * 2.0 - m0;
+    const double a = (m1 - m0).length(), b = (e1 - e2).length();
+    AcGeVector3d v = a + b > 1e-12 * (m0.length() + m1.length()) ? e1 * a + m0 * b : e1 + m0;
+    if (v.isZeroLength()) v = m0;
+    return v.normal();
+}
+
 }  // namespace
 
 bool Nurbs::valid() const {
@@ -161,15 +177,10 @@ bool interpolateCubic(const std::vector<AcGePoint3d>& given, const AcGeVector3d&
     std::vector<double> a(m, 0.0), b(m, 0.0), cc(m, 0.0);
     std::vector<AcGeVector3d> r(m);
     auto asVec = [](const AcGePoint3d& p) { return p - AcGePoint3d::kOrigin; };
-    if (!startTangent.isZeroLength()) {
-        b[0] = 1.0;
-        r[0] = asVec(q[0]) + startTangent.normal() * (total * t[4] / 3.0);
-    } else {
-        // No second derivative at the start: (P2 - P1) / t5 = (P1 - P0) / t4.
-        b[0] = 1.0 / t[4] + 1.0 / t[5];
-        cc[0] = -1.0 / t[5];
-        r[0] = asVec(q[0]) / t[4];
-    }
+    const AcGeVector3d t0 = startTangent.isZeroLength() ? endTangentOf(q, false) : startTangent.normal();
+    const AcGeVector3d t1 = endTangent.isZeroLength() ? endTangentOf(q, true) : endTangent.normal();
+    b[0] = 1.0;
+    r[0] = asVec(q[0]) + t0 * (total * t[4] / 3.0);
     for (size_t k = 1; k < n; ++k) {
         // At the knot u(k) = t[k + 3] only N(k), N(k+1), N(k+2) are non-zero.
         const size_t s = k + 3;
@@ -192,17 +203,8 @@ bool interpolateCubic(const std::vector<AcGePoint3d>& given, const AcGeVector3d&
         cc[k] = nb[2];
         r[k] = asVec(q[k]);
     }
-    const double e0 = t[n + 2], e1 = t[n + 1];
-    if (!endTangent.isZeroLength()) {
-        a[m - 1] = 0.0;
-        b[m - 1] = 1.0;
-        r[m - 1] = asVec(q[n]) - endTangent.normal() * (total * (1.0 - e0) / 3.0);
-    } else {
-        // (P(n+2) - P(n+1)) / (1 - e0) = (P(n+1) - P(n)) / (1 - e1).
-        a[m - 1] = -1.0 / (1.0 - e1);
-        b[m - 1] = 1.0 / (1.0 - e0) + 1.0 / (1.0 - e1);
-        r[m - 1] = asVec(q[n]) / (1.0 - e0);
-    }
+    b[m - 1] = 1.0;
+    r[m - 1] = asVec(q[n]) - t1 * (total * (1.0 - t[n + 2]) / 3.0);
     // Row k (1 .. n-1) names P(k), P(k+1), P(k+2): never the known ends.
     for (size_t i = 1; i < m; ++i) {
         if (!(std::fabs(b[i - 1]) > 1e-300)) return false;

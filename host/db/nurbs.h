@@ -28,9 +28,10 @@ private:
     size_t span(double t) const;
 };
 
-// The cubic through the points (chord-length parameters on [0, 1]), with the given end
-// tangents (directions; a zero vector leaves that end natural: no curvature). Repeated
-// consecutive points are taken once. False with fewer than two distinct points.
+// The cubic through the points (chord-length parameters on [0, 1]), leaving and reaching
+// the ends along the given tangents (directions, scaled to the total chord length); a zero
+// tangent is estimated from the points near that end (Akima). Repeated consecutive points are
+// taken once. False with fewer than two distinct points.
 bool interpolateCubic(const std::vector<AcGePoint3d>& fit, const AcGeVector3d& startTangent,
                       const AcGeVector3d& endTangent, Nurbs& out);
 

@@ -113,12 +113,16 @@ TEST(Spline, FitPointsMakeAnInterpolatingCubic) {
     s.getFirstDeriv(end, d);
     expectVector(d.normal(), AcGeVector3d(1, -1, 0).normal(), 1e-12);
 
-    // Without tangents the ends are free of curvature.
-    AcDbSpline natural(AcGePoint3dArray{AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(3, 0, 0)});
-    natural.getStartParam(start);
-    AcGeVector3d second;
-    natural.getSecondDeriv(start, second);
-    EXPECT_LT(second.length(), 1e-4);
+    // Without tangents the ends leave as the neighbouring chords suggest (Akima's weighting),
+    // as other readers draw them.
+    AcDbSpline estimated(AcGePoint3dArray{AcGePoint3d(0, 60, 0), AcGePoint3d(20, 80, 0), AcGePoint3d(50, 55, 0),
+                                          AcGePoint3d(80, 75, 0)});
+    estimated.getStartParam(start);
+    estimated.getEndParam(end);
+    estimated.getFirstDeriv(start, d);
+    expectVector(d.normal(), AcGeVector3d(34.41061557001319, 97.49674411503725, 0).normal(), 1e-9);
+    estimated.getFirstDeriv(end, d);
+    expectVector(d.normal(), AcGeVector3d(0.5773502691896258, 0.816496580927726, 0), 1e-3);
     // Two points make a straight piece.
     AcDbSpline two(AcGePoint3dArray{AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0)});
     double length = 0;

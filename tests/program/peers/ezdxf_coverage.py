@@ -1,7 +1,8 @@
 """Draws a DXF file's model space with ezdxf's drawing add-on and compares it with a picture of
 the same drawing: prints the fraction of the picture's inked pixels that ezdxf inks too, both
 cut to the box of their ink and brought to one size (a pixel of ink counts as covered when ezdxf
-inks one within a few pixels of it).
+inks one within a few pixels of it), then ("reverse") the fraction of ezdxf's ink the picture
+covers.
 
     ezdxf_coverage.py DRAWING.dxf PICTURE.png EZDXF.png
 Exit status 3 when ezdxf or matplotlib is missing."""
@@ -79,8 +80,9 @@ def main():
     if theirs is None:
         print("coverage 0 (ezdxf drew nothing)")
         return
-    theirs = grown(resized(theirs, ours.shape), 3)
-    print("coverage %.3f" % (np.count_nonzero(ours & theirs) / np.count_nonzero(ours)))
+    theirs = resized(theirs, ours.shape)
+    print("coverage %.3f" % (np.count_nonzero(ours & grown(theirs, 3)) / np.count_nonzero(ours)))
+    print("reverse %.3f" % (np.count_nonzero(theirs & grown(ours, 3)) / max(1, np.count_nonzero(theirs))))
 
 
 main()
