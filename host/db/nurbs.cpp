@@ -109,6 +109,8 @@ AcGeVector3d Nurbs::deriv(double t) const {
 void Nurbs::flatten(double deviation, std::vector<AcGePoint3d>& out) const {
     if (!(deviation > 0.0) || !std::isfinite(deviation)) deviation = 1e-6;
     out.push_back(at(startParam()));
+    // Refinement stops at a budget that grows with the spans, whatever the deviation asked.
+    const size_t budget = out.size() + (size_t{1} << 20) + 64 * points.size() * static_cast<size_t>(degree);
     // Each span in degree pieces, each piece halved while its middle or quarter points lie
     // off the chord by more than the deviation.
     auto off = [](const AcGePoint3d& p, const AcGePoint3d& a, const AcGePoint3d& b) {
@@ -122,7 +124,7 @@ void Nurbs::flatten(double deviation, std::vector<AcGePoint3d>& out) const {
                       int depth) -> void {
         const double tm = 0.5 * (t0 + t1);
         const AcGePoint3d m = at(tm);
-        if (depth < kMaxDepth) {
+        if (depth < kMaxDepth && out.size() < budget) {
             const AcGePoint3d q1 = at(0.5 * (t0 + tm)), q3 = at(0.5 * (tm + t1));
             if (off(m, a, b) > deviation || off(q1, a, b) > deviation || off(q3, a, b) > deviation) {
                 self(self, t0, a, tm, m, depth + 1);

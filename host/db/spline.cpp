@@ -242,6 +242,14 @@ bool AcDbSpline::curve(Nurbs& out) const {
     return interpolateCubic(fit, m_startTangent, m_endTangent, out);
 }
 
+template <class F>
+Acad::ErrorStatus AcDbSpline::onCurve(F f) const {
+    assertReadEnabled();
+    Nurbs c;
+    if (!curve(c)) return Acad::eNotApplicable;
+    return f(c);
+}
+
 double AcDbSpline::defaultDeviation() const {
     AcDbExtents ext;
     for (const AcGePoint3d& p : m_control) ext.addPoint(p);
@@ -305,35 +313,31 @@ Acad::ErrorStatus AcDbSpline::getPlane(AcGePlane& plane, AcDb::Planarity& type) 
 }
 
 Acad::ErrorStatus AcDbSpline::getStartParam(double& param) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    param = c.startParam();
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        param = c.startParam();
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbSpline::getEndParam(double& param) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    param = c.endParam();
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        param = c.endParam();
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbSpline::getStartPoint(AcGePoint3d& p) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    p = c.at(c.startParam());
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        p = c.at(c.startParam());
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbSpline::getEndPoint(AcGePoint3d& p) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    p = c.at(c.endParam());
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        p = c.at(c.endParam());
+        return Acad::eOk;
+    });
 }
 
 namespace {
@@ -344,76 +348,69 @@ bool inDomain(const Nurbs& c, double t) {
 }  // namespace
 
 Acad::ErrorStatus AcDbSpline::getPointAtParam(double param, AcGePoint3d& p) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    if (!inDomain(c, param)) return Acad::eInvalidInput;
-    p = c.at(param);
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        if (!inDomain(c, param)) return Acad::eInvalidInput;
+        p = c.at(param);
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& p, double& param) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    const double t = closestParam(c, p);
-    if (c.at(t).distanceTo(p) > tolerance(std::max(sizeOf(p), 1.0) + defaultDeviation() * 1e5))
-        return Acad::eInvalidInput;
-    param = t;
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        const double t = closestParam(c, p);
+        if (c.at(t).distanceTo(p) > tolerance(std::max(sizeOf(p), 1.0) + defaultDeviation() * 1e5))
+            return Acad::eInvalidInput;
+        param = t;
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbSpline::getDistAtParam(double param, double& dist) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    if (!inDomain(c, param)) return Acad::eInvalidInput;
-    dist = lengthTo(c, param);
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        if (!inDomain(c, param)) return Acad::eInvalidInput;
+        dist = lengthTo(c, param);
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbSpline::getParamAtDist(double dist, double& param) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    const double total = lengthTo(c, c.endParam());
-    const double tol = tolerance(std::max(total, 1.0));
-    if (!std::isfinite(dist) || dist < -tol || dist > total + tol) return Acad::eInvalidInput;
-    double lo = c.startParam(), hi = c.endParam();
-    for (int i = 0; i < 60 && hi - lo > 1e-15 * std::max(1.0, std::fabs(hi)); ++i) {
-        const double mid = 0.5 * (lo + hi);
-        (lengthTo(c, mid) < dist ? lo : hi) = mid;
-    }
-    param = 0.5 * (lo + hi);
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        const double total = lengthTo(c, c.endParam());
+        const double tol = tolerance(std::max(total, 1.0));
+        if (!std::isfinite(dist) || dist < -tol || dist > total + tol) return Acad::eInvalidInput;
+        double lo = c.startParam(), hi = c.endParam();
+        for (int i = 0; i < 60 && hi - lo > 1e-15 * std::max(1.0, std::fabs(hi)); ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (lengthTo(c, mid) < dist ? lo : hi) = mid;
+        }
+        param = 0.5 * (lo + hi);
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbSpline::getFirstDeriv(double param, AcGeVector3d& d) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    if (!inDomain(c, param)) return Acad::eInvalidInput;
-    d = c.deriv(param);
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        if (!inDomain(c, param)) return Acad::eInvalidInput;
+        d = c.deriv(param);
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbSpline::getSecondDeriv(double param, AcGeVector3d& d) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    if (!inDomain(c, param)) return Acad::eInvalidInput;
-    const double h = (c.endParam() - c.startParam()) * 1e-6;
-    const double a = std::max(param - h, c.startParam()), b = std::min(param + h, c.endParam());
-    d = (c.deriv(b) - c.deriv(a)) / (b - a);
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        if (!inDomain(c, param)) return Acad::eInvalidInput;
+        const double h = (c.endParam() - c.startParam()) * 1e-6;
+        const double a = std::max(param - h, c.startParam()), b = std::min(param + h, c.endParam());
+        d = (c.deriv(b) - c.deriv(a)) / (b - a);
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbSpline::getClosestPointTo(const AcGePoint3d& given, AcGePoint3d& closest, bool) const {
-    assertReadEnabled();
-    Nurbs c;
-    if (!curve(c)) return Acad::eNotApplicable;
-    closest = c.at(closestParam(c, given));
-    return Acad::eOk;
+    return onCurve([&](const Nurbs& c) {
+        closest = c.at(closestParam(c, given));
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbSpline::getArea(double& area) const {

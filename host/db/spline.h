@@ -103,6 +103,9 @@ private:
     // The curve drawn: the control data when they describe one, else the cubic through the fit
     // points; false when neither does (then the control or fit points are drawn joined).
     bool curve(cadhost::curve::Nurbs& out) const;
+    // f(curve) for a spline that has one; eNotApplicable for one that has none.
+    template <class F>
+    Acad::ErrorStatus onCurve(F f) const;
     // Points along the curve within the deviation (the polygon of the points when no curve).
     void flatten(double deviation, std::vector<AcGePoint3d>& out) const;
     double defaultDeviation() const;
