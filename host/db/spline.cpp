@@ -464,12 +464,12 @@ void AcDbSpline::list() const {
                         ((m_flags & kPeriodic) ? ", Periodic" : ", Non-Periodic");
     acutPrintf("%24s %s\n", "Properties:", props.c_str());
     acutPrintf("%24s %d\n", "Degree:", m_degree);
-    acutPrintf("%24s %zu\n", "Number of control points:", m_control.size());
+    acutPrintf("%24s %zu\n", "Control points:", m_control.size());
     for (size_t i = 0; i < m_control.size(); ++i) {
         listPoint("Control point,", m_control[i]);
         if (!m_weights.empty()) acutPrintf("%24s %g\n", "Weight:", m_weights[i]);
     }
-    acutPrintf("%24s %zu\n", "Number of fit points:", m_fit.size());
+    acutPrintf("%24s %zu\n", "Fit points:", m_fit.size());
     for (const AcGePoint3d& p : m_fit) listPoint("Fit point,", p);
     if (!m_startTangent.isZeroLength()) listVector("Start tangent", m_startTangent);
     if (!m_endTangent.isZeroLength()) listVector("End tangent", m_endTangent);
