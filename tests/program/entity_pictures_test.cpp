@@ -108,6 +108,15 @@ TEST_F(EntityPictures, EzdxfInksWhereTheProgramDoes) {
     ASSERT_TRUE(compare("all", all, ours, theirs));
     EXPECT_GE(ours, 0.95) << out;
     EXPECT_GE(theirs, 0.95) << out;
+    // The drawing as the program saves it reads and draws the same in ezdxf.
+    std::ofstream(file("run.scr")) << "SAVEAS\n" << file("saved.dxf") << "\nQUIT\n";
+    ASSERT_EQ(run(kProgram + " '" + file("all.dxf") + "' --script '" + file("run.scr") + "'"), 0) << out;
+    ASSERT_EQ(run("/usr/bin/python3 '" + kCoverage + "' '" + file("saved.dxf") + "' '" + file("all.png") + "' '" +
+                  file("saved.png") + "'"),
+              0)
+        << out;
+    EXPECT_GE(figure("coverage "), 0.95) << out;
+    EXPECT_GE(figure("reverse "), 0.95) << out;
     // Without the solids the picture misses what ezdxf inks.
     std::string withoutSolids;
     for (const Kind& k : kinds())
