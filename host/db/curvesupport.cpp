@@ -397,6 +397,11 @@ bool validIndices(const AcDbIntArray& indices, int count) {
     return std::all_of(indices.begin(), indices.end(), [count](int i) { return i >= 0 && i < count; });
 }
 
+void offsetPoints(AcGePoint3d* points, int count, const AcDbIntArray& indices, const AcGeVector3d& offset) {
+    for (int i = 0; i < count; ++i)
+        if (indices.contains(i)) points[i] += offset;
+}
+
 double linearDet(const AcGeMatrix3d& m) {
     const auto& e = m.entry;
     return e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) - e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
@@ -456,6 +461,20 @@ void listPoint(const char* label, const AcGePoint3d& p) {
 void listVector(const char* label, const AcGeVector3d& v) {
     acutPrintf("%24s X=%10s  Y=%10s  Z=%10s\n", label, distanceText(v.x).c_str(), distanceText(v.y).c_str(),
                distanceText(v.z).c_str());
+}
+
+void listCorners(const AcGePoint3d (&corners)[4]) {
+    static const char* const labels[] = {"First point,", "Second point,", "Third point,", "Fourth point,"};
+    for (int i = 0; i < 4; ++i) listPoint(labels[i], corners[i]);
+}
+
+void outlineSnaps(const AcGePoint3d* corners, int count, AcDb::OsnapMode mode, const AcGePoint3d& pick,
+                  const AcGePoint3d& last, AcGePoint3dArray& points) {
+    for (int i = 0; i < count; ++i) {
+        const AcGePoint3d& a = corners[i];
+        const AcGePoint3d& b = corners[(i + 1) % count];
+        if (!a.isEqualTo(b)) pieceSnaps(Piece::of(LinePiece{a, b - a, 0.0, 1.0}), mode, pick, last, points);
+    }
 }
 
 void listDistance(const char* label, double value) { acutPrintf("%24s %s\n", label, distanceText(value).c_str()); }

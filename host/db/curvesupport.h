@@ -42,6 +42,8 @@ inline bool writesDefaults(const AcDbDxfFiler* filer) { return filer->includesDe
 
 // Every index refers to one of count points.
 bool validIndices(const AcDbIntArray& indices, int count);
+// Moves the points the (valid) indices name.
+void offsetPoints(AcGePoint3d* points, int count, const AcDbIntArray& indices, const AcGeVector3d& offset);
 
 // The extrusion direction and thickness an entity gets from a transformation.
 void transformExtrusion(const AcGeMatrix3d& xform, AcGeVector3d& normal, double& thickness);
@@ -67,6 +69,12 @@ void listPoint(const char* label, const AcGePoint3d& p);
 void listDistance(const char* label, double value);
 void listAngle(const char* label, double radians);
 void listVector(const char* label, const AcGeVector3d& v);
+// "First point," ... "Fourth point," of the corners of a face.
+void listCorners(const AcGePoint3d (&corners)[4]);
+// Snap points of the edges of a closed outline of count corners (edges between equal corners
+// have none).
+void outlineSnaps(const AcGePoint3d* corners, int count, AcDb::OsnapMode mode, const AcGePoint3d& pick,
+                  const AcGePoint3d& last, AcGePoint3dArray& points);
 // The same pieces lifted by thickness along the normal, and the edges joining the two.
 void drawExtrusion(AcGiGeometry& geometry, const std::vector<Piece>& pieces, const AcGeVector3d& normal,
                    double thickness);

@@ -12,7 +12,10 @@
 #include "db/dwgmemfiler.h"
 #include "db/ellipse.h"
 #include "db/line.h"
+#include "db/face.h"
 #include "db/point.h"
+#include "db/solid.h"
+#include "db/spline.h"
 #include "db/polyline.h"
 #include "db/ray.h"
 #include "db/undolog.h"
@@ -78,7 +81,14 @@ std::vector<AcDbEntity*> plainEntities() {
             new AcDbPoint(AcGePoint3d(9, 9, 1)),
             new AcDbEllipse(AcGePoint3d(), AcGeVector3d(0, 0, 1), AcGeVector3d(4, 0, 0), 0.5, 0.1, 3.0),
             ray,
-            polyline};
+            polyline,
+            new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(2, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(2, 1, 0)),
+            new AcDbTrace(AcGePoint3d(0, 0, 1), AcGePoint3d(2, 0, 1), AcGePoint3d(0, 1, 1), AcGePoint3d(2, 1, 1)),
+            new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 1), AcGePoint3d(0, 1, 1), true,
+                         false),
+            new AcDbSpline(AcGePoint3dArray{AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0), AcGePoint3d(3, 1, 0)}),
+            new AcDbSpline(2, AcGePoint3dArray{AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0)},
+                           AcGeDoubleArray{0, 0, 0, 1, 1, 1}, AcGeDoubleArray{1, 0.7071067811865476, 1})};
 }
 
 struct PlainDrawing {

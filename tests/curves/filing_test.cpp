@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include "curves_fixture.h"
+#include "filing_helpers.h"
 #include "db/arc.h"
 #include "db/circle.h"
 #include "db/dwgmemfiler.h"
@@ -17,34 +18,6 @@
 #include "db/vertex2d.h"
 
 namespace {
-template <class T>
-std::unique_ptr<T> dwgCopy(const T& source) {
-    AcDbDwgMemoryFiler filer(AcDb::kCopyFiler, nullptr);
-    EXPECT_EQ(source.dwgOutFields(&filer), Acad::eOk);
-    filer.rewind();
-    auto copy = std::make_unique<T>();
-    EXPECT_EQ(copy->dwgInFields(&filer), Acad::eOk);
-    EXPECT_EQ(filer.remaining(), 0u);
-    return copy;
-}
-
-template <class T>
-std::unique_ptr<T> dxfCopy(const T& source, AcDbDxfMemoryFiler& mem) {
-    mem.clear();
-    EXPECT_EQ(source.dxfOutFields(&mem), Acad::eOk);
-    mem.rewind();
-    auto copy = std::make_unique<T>();
-    EXPECT_EQ(copy->dxfInFields(&mem), Acad::eOk) << mem.errorMessage();
-    EXPECT_TRUE(mem.atEOF()) << "groups left unread";
-    return copy;
-}
-
-const AcDbDxfGroup* group(const AcDbDxfMemoryFiler& mem, int code, int nth = 0) {
-    for (const AcDbDxfGroup& g : mem.groups())
-        if (g.code == code && nth-- == 0) return &g;
-    return nullptr;
-}
-
 int markerIndex(const AcDbDxfMemoryFiler& mem, const char* name) {
     const auto& groups = mem.groups();
     for (size_t i = 0; i < groups.size(); ++i)

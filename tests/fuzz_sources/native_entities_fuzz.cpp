@@ -1,0 +1,96 @@
+// Feeds arbitrary bytes to the DWG and DXF readers of solids, traces, 3-D faces and splines,
+// then draws, measures and queries what was read. The first byte picks the class and the filer.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include "db/database.h"
+#include "db/dwgmemfiler.h"
+#include "db/dxffiler.h"
+#include "db/dxftokens.h"
+#include "db/face.h"
+#include "db/solid.h"
+#include "db/spline.h"
+#include "gi/recorder.h"
+
+namespace {
+AcDbDatabase* database() {
+    static AcDbDatabase* db = new AcDbDatabase(true, true);
+    return db;
+}
+
+std::unique_ptr<AcDbEntity> make(int kind) {
+    switch (kind & 3) {
+    case 0: return std::make_unique<AcDbSolid>();
+    case 1: return std::make_unique<AcDbTrace>();
+    case 2: return std::make_unique<AcDbFace>();
+    default: return std::make_unique<AcDbSpline>();
+    }
+}
+}  // namespace
+
+// With ENTITY_FUZZ_SEEDS=folder, writes one DWG and DXF record of each class there.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* folder = std::getenv("ENTITY_FUZZ_SEEDS");
+    if (!folder) return 0;
+    AcDbDatabase* db = database();
+    for (int kind = 0; kind < 4; ++kind) {
+        std::unique_ptr<AcDbEntity> entity = make(kind);
+        if (kind == 3)
+            entity = std::make_unique<AcDbSpline>(
+                AcGePoint3dArray{AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0), AcGePoint3d(3, 1, 0)});
+        AcDbDwgMemoryFiler dwg(AcDb::kFileFiler, db);
+        entity->dwgOutFields(&dwg);
+        std::string bytes(1, static_cast<char>(kind | 4));
+        bytes.append(reinterpret_cast<const char*>(dwg.data()), dwg.size());
+        cadhost::dxf::TokenWriter writer;
+        AcDbDxfOutFiler dxf(writer, db);
+        entity->dxfOutFields(&dxf);
+        std::string text(1, static_cast<char>(kind));
+        text += writer.str();
+        for (const std::string* seed : {&bytes, &text}) {
+            std::string path = std::string(folder) + "/native" + std::to_string(kind) + (seed == &bytes ? "dwg" : "dxf");
+            if (FILE* f = std::fopen(path.c_str(), "wb")) {
+                std::fwrite(seed->data(), 1, seed->size(), f);
+                std::fclose(f);
+            }
+        }
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    AcDbDatabase* db = database();
+    std::unique_ptr<AcDbEntity> entity = make(data[0]);
+    Acad::ErrorStatus es;
+    if (data[0] & 4) {
+        AcDbDwgMemoryFiler filer(data + 1, size - 1, AcDb::kFileFiler, db);
+        es = entity->dwgInFields(&filer);
+    } else {
+        std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+        cadhost::dxf::TokenReader reader(std::move(text));
+        AcDbDxfInFiler filer(reader, db);
+        es = entity->dxfInFields(&filer);
+    }
+    if (es != Acad::eOk) return 0;
+    AcGiRecordingDraw rec;
+    rec.setDeviation(1e-3);
+    rec.draw(entity.get());
+    AcDbExtents ext;
+    (void)entity->getGeomExtents(ext);
+    if (auto* curve = AcDbCurve::cast(entity.get())) {
+        double start = 0, end = 0, dist = 0;
+        AcGePoint3d p;
+        if (curve->getStartParam(start) == Acad::eOk && curve->getEndParam(end) == Acad::eOk) {
+            (void)curve->getDistAtParam(end, dist);
+            (void)curve->getParamAtDist(dist * 0.5, start);
+            (void)curve->getClosestPointTo(AcGePoint3d(1, 1, 1), p);
+        }
+    }
+    AcDbDwgMemoryFiler out(AcDb::kCopyFiler, db);
+    (void)entity->dwgOutFields(&out);
+    return 0;
+}

@@ -1,0 +1,132 @@
+// Solids, traces, 3-D faces and splines as the program draws them (EXPORT) and as the
+// independent reader ezdxf draws them: the two pictures ink the same places, each kind alone
+// and all together.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kProgram = std::string(CADHOST_BINARY_DIR) + "/bin/cadhost";
+const std::string kCoverage = std::string(CADHOST_SOURCE_DIR) + "/tests/program/peers/ezdxf_coverage.py";
+
+struct Kind {
+    const char* name;
+    std::string groups;  // the entities, "0\nNAME\n..." each
+};
+
+std::string points(int code, const std::vector<std::pair<double, double>>& pts) {
+    std::string out;
+    for (auto [x, y] : pts)
+        out += std::to_string(code) + "\n" + std::to_string(x) + "\n" + std::to_string(code + 10) + "\n" +
+               std::to_string(y) + "\n" + std::to_string(code + 20) + "\n0\n";
+    return out;
+}
+
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> k = {
+        {"solid", "0\nSOLID\n100\nAcDbEntity\n8\n0\n100\nAcDbTrace\n" +
+                      points(10, {{0, 0}}) + points(11, {{40, 0}}) + points(12, {{0, 20}}) + points(13, {{40, 30}}) +
+                      "0\nSOLID\n100\nAcDbEntity\n8\n0\n100\nAcDbTrace\n" + points(10, {{50, 0}}) +
+                      points(11, {{80, 0}}) + points(12, {{65, 30}}) + points(13, {{65, 30}})},
+        {"trace", "0\nTRACE\n100\nAcDbEntity\n8\n0\n100\nAcDbTrace\n" + points(10, {{0, 0}}) +
+                      points(11, {{0, 4}}) + points(12, {{60, 20}}) + points(13, {{60, 24}})},
+        {"3dface", "0\n3DFACE\n100\nAcDbEntity\n8\n0\n100\nAcDbFace\n" + points(10, {{0, 0}}) +
+                       points(11, {{40, 0}}) + points(12, {{40, 30}}) + points(13, {{0, 30}}) + "70\n2\n"},
+        {"spline", "0\nSPLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbSpline\n70\n8\n71\n3\n72\n10\n73\n6\n74\n0\n"
+                   "40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n2\n40\n3\n40\n3\n40\n3\n40\n3\n" +
+                       points(10, {{0, 0}, {10, 40}, {30, -20}, {50, 40}, {70, -10}, {80, 20}}) +
+                       "0\nSPLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbSpline\n70\n8\n71\n3\n72\n0\n73\n0\n74\n4\n" +
+                       points(11, {{0, 60}, {20, 80}, {50, 55}, {80, 75}})},
+    };
+    return k;
+}
+
+std::string drawing(const std::string& entities) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+class EntityPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("cadhost-pictures-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        if (!::getenv("CADHOST_KEEP_PICTURES")) fs::remove_all(folder);
+    }
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+    int run(const std::string& command) {
+        const int rc = std::system((command + " > '" + file("out.txt") + "' 2>&1").c_str());
+        std::ifstream in(file("out.txt"));
+        out.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    double figure(const char* label) const {
+        const size_t at = out.find(label);
+        return at == std::string::npos ? -1.0 : std::stod(out.substr(at + std::strlen(label)));
+    }
+    // Both coverages of one drawing; false when the peers are missing.
+    bool compare(const std::string& name, const std::string& entities, double& ours, double& theirs) {
+        const std::string dxf = file(name + ".dxf"), png = file(name + ".png");
+        std::ofstream(dxf) << drawing(entities);
+        std::ofstream(file("run.scr")) << "LIST ALL\n\nEXPORT\n" << png << "\nExtents\n\nQUIT\n";
+        EXPECT_EQ(run(kProgram + " '" + dxf + "' --script '" + file("run.scr") + "'"), 0) << out;
+        EXPECT_EQ(out.find("Proxy"), std::string::npos) << out;
+        const int rc = run("/usr/bin/python3 '" + kCoverage + "' '" + dxf + "' '" + png + "' '" + file(name + "-ezdxf.png") + "'");
+        if (rc == 3) return false;
+        EXPECT_EQ(rc, 0) << out;
+        ours = figure("coverage ");
+        theirs = figure(" back ");
+        return true;
+    }
+    fs::path folder;
+    std::string out;
+};
+
+TEST_F(EntityPictures, EzdxfInksWhereTheProgramDoes) {
+    if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
+    std::string all;
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        all += k.groups;
+        double ours = 0, theirs = 0;
+        if (!compare(k.name, k.groups, ours, theirs)) GTEST_SKIP() << "ezdxf or matplotlib is missing: " << out;
+        EXPECT_GE(ours, 0.95) << out;
+        EXPECT_GE(theirs, 0.95) << out;
+    }
+    double ours = 0, theirs = 0;
+    ASSERT_TRUE(compare("all", all, ours, theirs));
+    EXPECT_GE(ours, 0.95) << out;
+    EXPECT_GE(theirs, 0.95) << out;
+    // The drawing as the program saves it reads and draws the same in ezdxf.
+    std::ofstream(file("run.scr")) << "SAVEAS\n" << file("saved.dxf") << "\nQUIT\n";
+    ASSERT_EQ(run(kProgram + " '" + file("all.dxf") + "' --script '" + file("run.scr") + "'"), 0) << out;
+    ASSERT_EQ(run("/usr/bin/python3 '" + kCoverage + "' '" + file("saved.dxf") + "' '" + file("all.png") + "' '" +
+                  file("saved.png") + "'"),
+              0)
+        << out;
+    EXPECT_GE(figure("coverage "), 0.95) << out;
+    EXPECT_GE(figure(" back "), 0.95) << out;
+    // Without the solids the picture misses what ezdxf inks.
+    std::string withoutSolids;
+    for (const Kind& k : kinds())
+        if (std::string(k.name) != "solid") withoutSolids += k.groups;
+    std::ofstream(file("partial.dxf")) << drawing(withoutSolids);
+    std::ofstream(file("run.scr")) << "EXPORT\n" << file("partial.png") << "\nExtents\n\nQUIT\n";
+    ASSERT_EQ(run(kProgram + " '" + file("partial.dxf") + "' --script '" + file("run.scr") + "'"), 0) << out;
+    ASSERT_EQ(run("/usr/bin/python3 '" + kCoverage + "' '" + file("all.dxf") + "' '" + file("partial.png") + "' '" +
+                  file("x.png") + "'"),
+              0);
+    EXPECT_LT(figure(" back "), 0.9) << out;
+}
+}  // namespace
