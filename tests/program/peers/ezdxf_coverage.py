@@ -86,4 +86,5 @@ def main():
     print("coverage %.3f back %.3f" % (covered, back))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -8,6 +8,7 @@
         "coverage A B": the share of the picture's ink that ezdxf inks too, and the share of
         ezdxf's ink the picture inks (within a pixel, both cut to their ink and brought to one size).
 Exit status 3 when ezdxf or matplotlib is missing."""
+import os
 import sys
 
 try:
@@ -23,6 +24,9 @@ try:
 except ImportError as e:
     print("missing:", e)
     sys.exit(3)
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ezdxf_coverage import cropped, grown, ink, resized  # noqa: E402
 
 
 def make(path, solid):
@@ -44,44 +48,6 @@ def make(path, solid):
     for x in (70, 80, 90):
         msp.add_point((x, 65))
     doc.saveas(path)
-
-
-def ink(image):
-    rgb = image[:, :, :3].astype(float)
-    if rgb.max() > 1.0:
-        rgb /= 255.0
-    return np.abs(rgb - rgb[0, 0]).sum(axis=2) > 0.3
-
-
-def cropped(mask):
-    rows, cols = np.nonzero(mask)
-    if rows.size == 0:
-        return None
-    return mask[rows.min():rows.max() + 1, cols.min():cols.max() + 1]
-
-
-def resized(mask, shape):
-    """A pixel of the result is inked when any pixel of the mask it covers is (or the nearest
-    one, when the mask is the smaller)."""
-    def starts(n, m):
-        return np.unique((np.arange(m) * n // m).clip(0, n - 1))
-    rows, cols = starts(mask.shape[0], shape[0]), starts(mask.shape[1], shape[1])
-    pooled = np.maximum.reduceat(np.maximum.reduceat(mask.astype(np.uint8), rows, axis=0), cols, axis=1) > 0
-    r = (np.arange(shape[0]) * pooled.shape[0] // shape[0]).clip(0, pooled.shape[0] - 1)
-    c = (np.arange(shape[1]) * pooled.shape[1] // shape[1]).clip(0, pooled.shape[1] - 1)
-    return pooled[r][:, c]
-
-
-def grown(mask, steps):
-    out = mask.copy()
-    for _ in range(steps):
-        g = out.copy()
-        g[1:, :] |= out[:-1, :]
-        g[:-1, :] |= out[1:, :]
-        g[:, 1:] |= out[:, :-1]
-        g[:, :-1] |= out[:, 1:]
-        out = g
-    return out
 
 
 def compare(dxf, picture, rendered):
