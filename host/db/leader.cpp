@@ -95,9 +95,11 @@ double AcDbLeader::arrowSize() const {
 }
 
 std::vector<AcGePoint3d> AcDbLeader::path(double deviation) const {
+    // The curve leaves and reaches the ends along the first and last segments.
     Nurbs curve;
-    if (m_d.pathType == 1 && m_d.vertices.size() > 2 && deviation > 0.0 &&
-        interpolateCubic(m_d.vertices, AcGeVector3d(0, 0, 0), AcGeVector3d(0, 0, 0), curve)) {
+    const std::vector<AcGePoint3d>& v = m_d.vertices;
+    if (m_d.pathType == 1 && v.size() > 2 && deviation > 0.0 &&
+        interpolateCubic(v, v[1] - v[0], v.back() - v[v.size() - 2], curve)) {
         std::vector<AcGePoint3d> out;
         curve.flatten(deviation, out);
         if (out.size() >= 2) return out;
