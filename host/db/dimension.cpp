@@ -134,17 +134,30 @@ Acad::ErrorStatus AcDbDimension::measurement(double& value) const {
     return std::isfinite(value) ? Acad::eOk : Acad::eInvalidInput;
 }
 
+namespace {
+double dimScale(AcDbDatabase* db) {
+    double scale = db->headerReal("DIMSCALE", 1.0);
+    return scale > 0 && std::isfinite(scale) ? scale : 1.0;
+}
+
+double dimReal(AcDbDatabase* db, const char* name, double fallback) {
+    double v = db->headerReal(name, fallback);
+    return std::isfinite(v) && v >= 0 ? v : fallback;
+}
+}  // namespace
+
+double AcDbDimension::arrowSize(AcDbDatabase* db) {
+    const double fallback = Sizes().arrow;
+    return db ? dimReal(db, "DIMASZ", fallback) * dimScale(db) : fallback;
+}
+
 AcDbDimension::Sizes AcDbDimension::sizes() const {
     Sizes s;
     AcDbDatabase* db = database();
     if (!db) return s;
-    double scale = db->headerReal("DIMSCALE", 1.0);
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0;
-    auto real = [&](const char* name, double fallback) {
-        double v = db->headerReal(name, fallback);
-        return std::isfinite(v) && v >= 0 ? v : fallback;
-    };
-    s.arrow = real("DIMASZ", s.arrow) * scale;
+    const double scale = dimScale(db);
+    auto real = [&](const char* name, double fallback) { return dimReal(db, name, fallback); };
+    s.arrow = arrowSize(db);
     s.text = real("DIMTXT", s.text) * scale;
     s.extensionOffset = real("DIMEXO", s.extensionOffset) * scale;
     s.extensionBeyond = real("DIMEXE", s.extensionBeyond) * scale;

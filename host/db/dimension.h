@@ -41,6 +41,8 @@ public:
     Acad::ErrorStatus measurement(double& value) const;
     // The text as drawn.
     std::string displayText() const;
+    // The arrow size of the drawing's dimensions: DIMASZ times DIMSCALE (0.18 without them).
+    static double arrowSize(AcDbDatabase* db);
 
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void list() const override;

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the DWG and DXF readers of solids, traces, 3-D faces and splines,
-// then draws, measures and queries what was read. The first byte picks the class and the filer.
+// Feeds arbitrary bytes to the DWG and DXF readers of solids, traces, 3-D faces, splines and
+// leaders, then draws, measures and queries what was read. The first byte picks the class (bit 8
+// a leader, else bits 1 and 2) and the filer (bit 4).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "db/dxffiler.h"
 #include "db/dxftokens.h"
 #include "db/face.h"
+#include "db/leader.h"
 #include "db/solid.h"
 #include "db/spline.h"
 #include "gi/recorder.h"
@@ -22,6 +24,7 @@ AcDbDatabase* database() {
 }
 
 std::unique_ptr<AcDbEntity> make(int kind) {
+    if (kind & 8) return std::make_unique<AcDbLeader>();
     switch (kind & 3) {
     case 0: return std::make_unique<AcDbSolid>();
     case 1: return std::make_unique<AcDbTrace>();
@@ -36,11 +39,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* folder = std::getenv("ENTITY_FUZZ_SEEDS");
     if (!folder) return 0;
     AcDbDatabase* db = database();
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind : {0, 1, 2, 3, 8}) {
         std::unique_ptr<AcDbEntity> entity = make(kind);
         if (kind == 3)
             entity = std::make_unique<AcDbSpline>(
                 AcGePoint3dArray{AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0), AcGePoint3d(3, 1, 0)});
+        if (auto* leader = AcDbLeader::cast(entity.get())) {
+            for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(2, 2, 0), AcGePoint3d(4, 1, 0)})
+                leader->appendVertex(p);
+            leader->setToSplineLeader();
+        }
         AcDbDwgMemoryFiler dwg(AcDb::kFileFiler, db);
         entity->dwgOutFields(&dwg);
         std::string bytes(1, static_cast<char>(kind | 4));
@@ -90,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)curve->getClosestPointTo(AcGePoint3d(1, 1, 1), p);
         }
     }
+    AcGePoint3dArray grips;
+    if (entity->getStretchPoints(grips) == Acad::eOk && !grips.isEmpty())
+        (void)entity->moveStretchPointsAt(AcDbIntArray{0}, AcGeVector3d(1, 0, 0));
     AcDbDwgMemoryFiler out(AcDb::kCopyFiler, db);
     (void)entity->dwgOutFields(&out);
     return 0;

@@ -1,4 +1,4 @@
-// Solids, traces, 3-D faces and splines as the program draws them (EXPORT) and as the
+// Solids, traces, 3-D faces, splines and leaders as the program draws them (EXPORT) and as the
 // independent reader ezdxf draws them: the two pictures ink the same places, each kind alone
 // and all together.
 #include <gtest/gtest.h>
@@ -45,6 +45,10 @@ const std::vector<Kind>& kinds() {
                        points(10, {{0, 0}, {10, 40}, {30, -20}, {50, 40}, {70, -10}, {80, 20}}) +
                        "0\nSPLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbSpline\n70\n8\n71\n3\n72\n0\n73\n0\n74\n4\n" +
                        points(11, {{0, 60}, {20, 80}, {50, 55}, {80, 75}})},
+        {"leader", "0\nLEADER\n100\nAcDbEntity\n8\n0\n100\nAcDbLeader\n3\nStandard\n71\n1\n72\n0\n76\n3\n" +
+                       points(10, {{0, 0}, {30, 30}, {60, 30}}) +
+                       "0\nLEADER\n100\nAcDbEntity\n8\n0\n100\nAcDbLeader\n3\nStandard\n71\n0\n72\n1\n76\n4\n" +
+                       points(10, {{0, 50}, {20, 70}, {40, 55}, {60, 70}})},
     };
     return k;
 }
