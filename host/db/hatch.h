@@ -107,7 +107,6 @@ public:
     // (10), gradient groups. Read as a sequence: codes mean what their place makes them.
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    CADHOST_COPIES_DATA(AcDbHatch)
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 

@@ -13,6 +13,7 @@
 #include "db/ellipse.h"
 #include "db/line.h"
 #include "db/face.h"
+#include "db/hatch.h"
 #include "db/point.h"
 #include "db/solid.h"
 #include "db/spline.h"
@@ -253,3 +254,29 @@ TEST(DataCopy, TranslationIsHeardAndUndone) {
 }
 
 }  // namespace
+
+// A hatch names its boundary objects: cloned with them, its clone names their clones.
+TEST(DataCopy, HatchClonesNameTheClonesOfTheirBoundaries) {
+    AcDbDatabase db(true, true);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    line->setDatabaseDefaults(&db);
+    const AcDbObjectId boundary = append(db.modelSpaceId(), line);
+    auto* hatch = new AcDbHatch;
+    hatch->setDatabaseDefaults(&db);
+    AcDbHatch::Loop loop;
+    loop.flags = AcDbHatch::kExternal | AcDbHatch::kPolyline;
+    for (AcGePoint2d p : {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(10, 10)}) loop.vertices.push_back({p, 0.0});
+    loop.sources.push_back(boundary);
+    ASSERT_EQ(hatch->appendLoop(loop), Acad::eOk);
+    const AcDbObjectId source = append(db.modelSpaceId(), hatch);
+
+    AcDbIdMapping map;
+    AcDbObjectIdArray ids;
+    ids.append(boundary);
+    ids.append(source);
+    ASSERT_EQ(db.deepCloneObjects(ids, db.modelSpaceId(), map), Acad::eOk);
+    const AcDbObjectId copy = cloneOf(map, source);
+    auto sources = withOpen<AcDbHatch>(copy, [](AcDbHatch* h) { return h->loops().at(0).sources; });
+    EXPECT_EQ(sources, std::vector<AcDbObjectId>{cloneOf(map, boundary)});
+    EXPECT_EQ(db.numOpenObjects(), 0);
+}
