@@ -50,6 +50,20 @@ bool loopIsSound(const AcDbHatch::Loop& l) {
     return std::all_of(l.edges.begin(), l.edges.end(), edgeIsSound);
 }
 
+// What of a hatch read from a file is unusable (null: nothing): points, pattern lines and values
+// that are not numbers, unknown edges.
+const char* unsoundPart(const std::vector<AcDbHatch::Loop>& loops, const std::vector<AcDbHatch::PatternLine>& lines,
+                        double elevation, double angle, double scale) {
+    for (const AcDbHatch::Loop& l : loops)
+        if (!loopIsSound(l)) return "boundary point is not a number";
+    for (const AcDbHatch::PatternLine& l : lines)
+        if (!std::isfinite(l.angle) || !finite(l.base) || !finite(l.offset) ||
+            !std::all_of(l.dashes.begin(), l.dashes.end(), [](double d) { return std::isfinite(d); }))
+            return "pattern line is not a number";
+    if (!std::isfinite(elevation) || !std::isfinite(angle) || !std::isfinite(scale)) return "value is not a number";
+    return nullptr;
+}
+
 // ---- the .dwg layout and the other binary filers ----
 
 void writePoints(AcDbDwgFiler* f, const std::vector<AcGePoint2d>& v) {
@@ -592,6 +606,10 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* f) {
     if (f->filerStatus() != Acad::eOk || !readPoints(f, h.seeds) || !readGroups(f, h.gradient) ||
         !readGroups(f, h.extra))
         return f->filerStatus() != Acad::eOk ? f->filerStatus() : Acad::eFilerError;
+    if (unsoundPart(h.loops, h.lines, h.elevation, h.angle, h.scale)) {
+        f->setFilerStatus(Acad::eInvalidInput);
+        return Acad::eInvalidInput;
+    }
     h.style = std::clamp<int>(style, kNormal, kIgnore);
     h.patternType = type;
     if (!cadhost::ent::unitNormal(h.normal, h.normal)) h.normal = AcGeVector3d::kZAxis;
@@ -851,14 +869,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
         }
     }
     if (es != Acad::eOk) return es;
-    for (const Loop& l : h.loops)
-        if (!loopIsSound(l)) return bad("boundary point is not a number");
-    for (const PatternLine& l : h.lines)
-        if (!std::isfinite(l.angle) || !finite(l.base) || !finite(l.offset) ||
-            !std::all_of(l.dashes.begin(), l.dashes.end(), [](double d) { return std::isfinite(d); }))
-            return bad("pattern line is not a number");
-    if (!std::isfinite(h.elevation) || !std::isfinite(angle) || !std::isfinite(scale))
-        return bad("value is not a number");
+    if (const char* why = unsoundPart(h.loops, h.lines, h.elevation, angle, scale)) return bad(why);
     h.style = std::clamp(style, static_cast<int>(kNormal), static_cast<int>(kIgnore));
     h.patternType = type;
     h.angle = angle;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "db/nurbs.h"
 
 namespace cadhost::hatch {
 
@@ -101,7 +102,7 @@ void flattenSpline(const AcDbHatch::Edge& e, int segs, Polygon& out) {
     const auto& P = e.controlPoints;
     const int p = e.degree;
     const size_t n = P.size();
-    bool usable = p >= 1 && n > static_cast<size_t>(p) && e.knots.size() == n + p + 1 &&
+    bool usable = p >= 1 && p <= cadhost::curve::kMaxDegree && n > static_cast<size_t>(p) && e.knots.size() == n + p + 1 &&
                   std::is_sorted(e.knots.begin(), e.knots.end()) &&
                   (!e.rational || e.weights.size() == n) && e.knots[n] > e.knots[p];
     if (usable)
@@ -253,6 +254,7 @@ bool patternSegments(const std::vector<Polygon>& loops, const std::vector<AcDbHa
         if (!(std::fabs(f.delta) > 1e-12 * std::max(1.0, vmax - vmin))) return false;  // no spacing
         double lo = vmin / f.delta, hi = vmax / f.delta;
         if (lo > hi) std::swap(lo, hi);
+        if (!(std::fabs(lo) < 9e15 && std::fabs(hi) < 9e15)) return false;  // beyond exact line numbers
         total += std::floor(hi) - std::ceil(lo) + 1;
         if (!(total <= static_cast<double>(maxLines))) return false;
         f.k0 = static_cast<long long>(std::ceil(lo));
@@ -310,7 +312,10 @@ bool patternSegments(const std::vector<Polygon>& loops, const std::vector<AcDbHa
                     continue;
                 }
                 double t = origin + std::floor((u0 - origin) / pattern) * pattern;
-                for (size_t di = 0; t <= u1; di = (di + 1) % line.dashes.size()) {
+                // Far from the pattern's origin a dash may not move t at all: the steps are bounded.
+                const double steps = pieces + 2.0 * static_cast<double>(line.dashes.size()) + 2.0;
+                double step = 0;
+                for (size_t di = 0; t <= u1 && step++ < steps; di = (di + 1) % line.dashes.size()) {
                     const double dash = line.dashes[di];
                     const double end = t + std::fabs(dash);
                     if (dash > 0 && end > u0) {

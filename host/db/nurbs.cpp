@@ -8,7 +8,6 @@ namespace cadhost::curve {
 
 namespace {
 
-constexpr int kMaxDegree = 25;
 constexpr int kMaxDepth = 12;  // halvings of a piece while flattening
 
 struct Hom {

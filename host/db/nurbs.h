@@ -6,6 +6,9 @@
 
 namespace cadhost::curve {
 
+// The highest degree evaluated; curves of a higher one are not curves here.
+constexpr int kMaxDegree = 25;
+
 struct Nurbs {
     int degree = 3;
     std::vector<double> knots;        // control count + degree + 1, non-decreasing

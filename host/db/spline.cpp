@@ -467,7 +467,7 @@ void AcDbSpline::list() const {
     acutPrintf("%24s %zu\n", "Control points:", m_control.size());
     for (size_t i = 0; i < m_control.size(); ++i) {
         listPoint("Control point,", m_control[i]);
-        if (!m_weights.empty()) acutPrintf("%24s %g\n", "Weight:", m_weights[i]);
+        if (i < m_weights.size()) acutPrintf("%24s %g\n", "Weight:", m_weights[i]);
     }
     acutPrintf("%24s %zu\n", "Fit points:", m_fit.size());
     for (const AcGePoint3d& p : m_fit) listPoint("Fit point,", p);

@@ -119,6 +119,24 @@ TEST(HatchGeometry, PatternLinesStopAtTheLoopsAndIslands) {
     EXPECT_TRUE(cadhost::hatch::patternSegments(loops, {line}, 20000, 1000,
                                                 [&](const AcGePoint2d&, const AcGePoint2d&) { ++pieces; }));
     EXPECT_EQ(pieces, 8u);
+
+    // Far from the pattern's base a dash no longer moves along the line: the work stays bounded,
+    // and line numbers beyond exact integers are refused.
+    line.angle = 0;
+    line.base = AcGePoint2d(0, 0);
+    line.offset = AcGeVector2d(0, 0.25);
+    line.dashes = {0.5, -0.25};
+    Polygon far;
+    for (AcGePoint2d p : {AcGePoint2d(1e17, 0), AcGePoint2d(1e17 + 64, 0), AcGePoint2d(1e17 + 64, 1), AcGePoint2d(1e17, 1)})
+        far.push_back(p);
+    size_t farPieces = 0;
+    cadhost::hatch::patternSegments({far}, {line}, 20000, 400000,
+                                    [&](const AcGePoint2d&, const AcGePoint2d&) { ++farPieces; });
+    EXPECT_LT(farPieces, 1000u);
+    line.angle = 90;
+    line.offset = AcGeVector2d(-1e-3, 0);
+    EXPECT_FALSE(cadhost::hatch::patternSegments({far}, {line}, 20000, 400000,
+                                                 [&](const AcGePoint2d&, const AcGePoint2d&) {}));
 }
 
 TEST(HatchGeometry, ArcsOfBothDirectionsAndBulgesAreWhereTheyBelong) {
