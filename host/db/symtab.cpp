@@ -1,4 +1,5 @@
 #include "db/symtab.h"
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include "db/database.h"
@@ -139,16 +140,13 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
     record->internalSetOwner(objectId());
     Acad::ErrorStatus es = db->addAcDbObject(id, record);
     if (es != Acad::eOk) return es;
-    internalAppend(id, name);
+    internalAppend(id, name, true);
     return Acad::eOk;
 }
 
-void AcDbSymbolTable::internalAppend(AcDbObjectId id, const std::string& name) {
+void AcDbSymbolTable::internalAppend(AcDbObjectId id, const std::string& name, bool isNew) {
     if (id.isNull()) return;
-    bool present = false;
-    for (const AcDbObjectId& r : m_order)
-        if (r == id) present = true;
-    if (!present) {
+    if (isNew || std::find(m_order.begin(), m_order.end(), id) == m_order.end()) {
         m_order.push_back(id);
         noteEntryAdded(this, m_order.size() - 1, id);
     }

@@ -64,7 +64,8 @@ public:
     const std::vector<AcDbObjectId>& recordIds() const { return m_order; }
     // Kept in step when a record is renamed.
     void internalRename(const std::string& oldName, const std::string& newName, AcDbObjectId id);
-    void internalAppend(AcDbObjectId id, const std::string& name);
+    // isNew: the record is known not to be listed yet (one just added to the drawing).
+    void internalAppend(AcDbObjectId id, const std::string& name, bool isNew = false);
     bool internalSwapEntries(AcDbEntryList& entries) override;
     // Host-internal lookup without the open check (the live record of that name, or null).
     AcDbObjectId internalLookup(const char* name, bool getErased = false) const;
