@@ -696,7 +696,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
     m_position = fromOcs(position, normal);
     if (haveName) {
         AcDbDatabase* db = filer->database() ? filer->database() : database();
-        m_block = db ? recordByFileName(db->blockTableId(), name) : AcDbObjectId::kNull;
+        m_block = db ? recordByFileName(db->blockTableId(), name.c_str()) : AcDbObjectId::kNull;
         m_blockName = m_block.isNull() ? name : std::string();
     }
     return filer->filerStatus();

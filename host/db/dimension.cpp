@@ -446,11 +446,11 @@ Acad::ErrorStatus AcDbDimension::dxfInFields(AcDbDxfFiler* filer) {
     if (haveText) m_textPosition = fromOcs(text, normal);
     AcDbDatabase* db = filer->database() ? filer->database() : database();
     if (haveBlock) {
-        m_block = db ? recordByFileName(db->blockTableId(), blockName) : AcDbObjectId::kNull;
+        m_block = db ? recordByFileName(db->blockTableId(), blockName.c_str()) : AcDbObjectId::kNull;
         m_blockName = m_block.isNull() ? blockName : std::string();
     }
     if (haveStyle) {
-        m_style = db ? recordByFileName(db->dimStyleTableId(), styleName) : AcDbObjectId::kNull;
+        m_style = db ? recordByFileName(db->dimStyleTableId(), styleName.c_str()) : AcDbObjectId::kNull;
         m_styleName = m_style.isNull() ? styleName : std::string();
     }
     return filer->filerStatus();

@@ -326,7 +326,7 @@ Acad::ErrorStatus DxfReader::run() {
     for (auto& [layerId, ltype] : m_layerLinetypes) {
         AcDbLayerTableRecord* layer = nullptr;
         if (acdbOpenObject(layer, layerId, AcDb::kForWrite) != Acad::eOk) continue;
-        AcDbObjectId lt = cadhost::ent::recordByFileName(m_db->linetypeTableId(), ltype);
+        AcDbObjectId lt = cadhost::ent::recordByFileName(m_db->linetypeTableId(), ltype.c_str());
         layer->setLinetypeObjectId(lt);
         layer->close();
     }

@@ -105,10 +105,10 @@ AcDbObjectId recordByName(AcDbObjectId tableId, const std::string& name) {
     return id;
 }
 
-AcDbObjectId recordByFileName(AcDbObjectId tableId, const std::string& name) {
+AcDbObjectId recordByFileName(AcDbObjectId tableId, const char* name) {
     auto* table = cadhost::db::peekAs<AcDbSymbolTable>(tableId);
-    if (!table || name.empty()) return AcDbObjectId::kNull;
-    AcDbObjectId id = table->internalLookup(name.c_str());
+    if (!table || !name || !*name) return AcDbObjectId::kNull;
+    AcDbObjectId id = table->internalLookup(name);
     if (!id.isNull()) return id;
     const std::string kept = cadhost::db::validSymbolName(name);
     return kept == name || kept.empty() ? id : table->internalLookup(kept.c_str());

@@ -38,7 +38,7 @@ bool unitNormal(const AcGeVector3d& v, AcGeVector3d& out);
 std::string recordName(AcDbObjectId id);
 AcDbObjectId recordByName(AcDbObjectId tableId, const std::string& name);
 // A record named in a drawing file: by the name, else by the name its record is kept under.
-AcDbObjectId recordByFileName(AcDbObjectId tableId, const std::string& name);
+AcDbObjectId recordByFileName(AcDbObjectId tableId, const char* name);
 // The path of an external reference's block; empty for any other block.
 std::string xrefPath(AcDbObjectId blockId);
 

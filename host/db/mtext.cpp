@@ -602,7 +602,7 @@ done:
         m_direction = directionInPlane(haveRotation ? angle : 0.0, normal);
     if (haveStyle) {
         AcDbDatabase* db = filer->database() ? filer->database() : database();
-        m_style = db ? recordByFileName(db->textStyleTableId(), styleName) : AcDbObjectId::kNull;
+        m_style = db ? recordByFileName(db->textStyleTableId(), styleName.c_str()) : AcDbObjectId::kNull;
         m_styleName = m_style.isNull() ? styleName : std::string();
     }
     return filer->filerStatus();

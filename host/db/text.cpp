@@ -625,7 +625,7 @@ done:
     m_alignment = haveAlignment ? fromOcs(alignment, normal) : m_position;
     if (haveStyle) {
         AcDbDatabase* db = filer->database() ? filer->database() : database();
-        m_style = db ? recordByFileName(db->textStyleTableId(), styleName) : AcDbObjectId::kNull;
+        m_style = db ? recordByFileName(db->textStyleTableId(), styleName.c_str()) : AcDbObjectId::kNull;
         m_styleName = m_style.isNull() ? styleName : std::string();
     }
     return filer->filerStatus();
