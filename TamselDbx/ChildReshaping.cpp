@@ -6,7 +6,7 @@
 #include "ZEFTAttributeDefinition.h"
 #include "ZEFTBlockReference.h"
 #include "ZEFTGripPoint.h"
-#include "db/symtab.h"
+#include "db/tables/symtab.h"
 
 namespace {
 

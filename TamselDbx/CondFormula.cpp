@@ -1,7 +1,7 @@
 #include "CondFormula.h"
 #include <cstdlib>
 #include <memory>
-#include "db/units.h"
+#include "db/core/units.h"
 
 // ---- CFormulaObject ----
 

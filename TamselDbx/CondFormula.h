@@ -3,9 +3,9 @@
 #include <cstdint>
 #include "FilerGroups.h"
 #include "ZeftExport.h"
-#include "db/filer.h"
-#include "db/objectid.h"
-#include "db/types.h"
+#include "db/core/filer.h"
+#include "db/core/objectid.h"
+#include "db/core/types.h"
 #include "ge/vector.h"
 #include "ui/collections.h"
 #include "ui/cstring.h"

@@ -1,7 +1,7 @@
 #include "FilerGroups.h"
 #include <cmath>
 #include <cstdint>
-#include "db/dxftokens.h"
+#include "db/dxf/dxftokens.h"
 
 using cadhost::dxf::kindOfGroupCode;
 using cadhost::dxf::ValueKind;

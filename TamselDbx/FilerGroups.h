@@ -2,8 +2,8 @@
 // Filing helpers shared by the records of the enabler: checked DXF group reads, the values of
 // groups, and the integer list (stretch-point indices of one child).
 #include "ZeftExport.h"
-#include "db/filer.h"
-#include "db/types.h"
+#include "db/core/filer.h"
+#include "db/core/types.h"
 #include "ge/vector.h"
 #include "ui/cstring.h"
 

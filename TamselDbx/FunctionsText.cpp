@@ -6,7 +6,7 @@
 #include <vector>
 #include "FormulaContext.h"
 #include "FormulaValues.h"
-#include "db/units.h"
+#include "db/core/units.h"
 #include "theFunctions.h"
 
 namespace {

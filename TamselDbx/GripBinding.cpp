@@ -2,7 +2,7 @@
 #include "GripBinding.h"
 #include "Utilities.h"
 #include "ZEFTGripPoint.h"
-#include "db/symtab.h"
+#include "db/tables/symtab.h"
 #include "ge/tol.h"
 
 namespace {

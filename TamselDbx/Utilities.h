@@ -2,8 +2,8 @@
 // Geometry and database helpers shared by the grip engine, the block reference, the binding of
 // grip points and the formula functions.
 #include "ZeftExport.h"
-#include "db/entity.h"
-#include "db/objectid.h"
+#include "db/entities/entity.h"
+#include "db/core/objectid.h"
 #include "ge/arrays.h"
 #include "ge/matrix.h"
 #include "ui/cstring.h"

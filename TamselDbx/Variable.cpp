@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 #include "FilerGroups.h"
-#include "db/database.h"
-#include "db/units.h"
+#include "db/core/database.h"
+#include "db/core/units.h"
 
 int32_t variableSerialCounter = 0;
 

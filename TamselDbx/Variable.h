@@ -2,8 +2,8 @@
 // The value type of the formula language and the named variables of grip points.
 #include <cstdint>
 #include "ZeftExport.h"
-#include "db/filer.h"
-#include "db/objectid.h"
+#include "db/core/filer.h"
+#include "db/core/objectid.h"
 #include "rx/ads.h"
 #include "ui/collections.h"
 #include "ui/cstring.h"

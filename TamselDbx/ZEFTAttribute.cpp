@@ -4,9 +4,9 @@
 #include <cstring>
 #include "ClassParams.h"
 #include "FilerGroups.h"
-#include "db/database.h"
-#include "db/dxffiler.h"
-#include "db/dxftokens.h"
+#include "db/core/database.h"
+#include "db/dxf/dxffiler.h"
+#include "db/dxf/dxftokens.h"
 #include "gi/geometry.h"
 
 ACRX_DXF_DEFINE_MEMBERS(ZEFTAttribute, AcDbText, ZEFT_DWG_VERSION, ZEFT_MAINT_VERSION, ZEFT_PROXY_FLAGS,

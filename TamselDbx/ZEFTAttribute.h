@@ -4,8 +4,8 @@
 #include <cstdint>
 #include "CondFormula.h"
 #include "ZeftExport.h"
-#include "db/objectid.h"
-#include "db/text.h"
+#include "db/core/objectid.h"
+#include "db/entities/text.h"
 #include "ge/vector.h"
 
 class ZEFT_API ZEFTAttribute : public AcDbText {

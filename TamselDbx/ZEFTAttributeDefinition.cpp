@@ -1,7 +1,7 @@
 #include "ZEFTAttributeDefinition.h"
 #include "ClassParams.h"
 #include "FilerGroups.h"
-#include "db/database.h"
+#include "db/core/database.h"
 #include "gi/geometry.h"
 #include "win/guiddef.h"
 

@@ -3,7 +3,7 @@
 // statements handed to the attributes made from it.
 #include "CondFormula.h"
 #include "ZeftExport.h"
-#include "db/attdef.h"
+#include "db/entities/attdef.h"
 #include "ge/vector.h"
 
 class AcGiGeometry;

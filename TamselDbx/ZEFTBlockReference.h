@@ -2,8 +2,8 @@
 // The intelligent block reference: shows a block definition holding grip points, works on a
 // private copy of it once its grips reshape it, and owns its intelligent attributes.
 #include "ZeftExport.h"
-#include "db/blockref.h"
-#include "db/idmapping.h"
+#include "db/entities/blockref.h"
+#include "db/clone/idmapping.h"
 #include "ge/arrays.h"
 #include "ge/matrix.h"
 #include "rx/acarray.h"

@@ -8,7 +8,7 @@
 #include "ZEFTAttribute.h"
 #include "ZEFTBlockReference.h"
 #include "ZEFTGripPoint.h"
-#include "db/symtab.h"
+#include "db/tables/symtab.h"
 #include "rx/rxclass.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "ZEFTAttribute.h"
 #include "ZEFTBlockReference.h"
 #include "ZEFTGripPoint.h"
-#include "db/symtab.h"
+#include "db/tables/symtab.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 #include "ClassParams.h"
-#include "db/database.h"
-#include "db/dwgmemfiler.h"
-#include "db/symtab.h"
-#include "db/units.h"
+#include "db/core/database.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/tables/symtab.h"
+#include "db/core/units.h"
 #include "rx/print.h"
 
 ACRX_DXF_DEFINE_MEMBERS(ZEFTGripPoint, AcDbCurve, ZEFT_DWG_VERSION, ZEFT_MAINT_VERSION, ZEFT_PROXY_FLAGS,

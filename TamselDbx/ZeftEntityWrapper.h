@@ -7,7 +7,7 @@
 #include "ax/doclock.h"
 #include "ax/entitydispatch.h"
 #include "ax/errorinfo.h"
-#include "db/symtab.h"
+#include "db/tables/symtab.h"
 
 // Property palette DISPID whose display name is the object's name.
 constexpr DISPID kDisplayNameDispId = 0x401;

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <memory>
 #include <random>
-#include "db/arc.h"
-#include "db/attdef.h"
-#include "db/attribute.h"
-#include "db/blockref.h"
-#include "db/circle.h"
-#include "db/database.h"
-#include "db/line.h"
-#include "db/polyline.h"
-#include "db/symtab.h"
-#include "db/text.h"
+#include "db/entities/arc.h"
+#include "db/entities/attdef.h"
+#include "db/entities/attribute.h"
+#include "db/entities/blockref.h"
+#include "db/entities/circle.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
+#include "db/entities/polyline.h"
+#include "db/tables/symtab.h"
+#include "db/entities/text.h"
 
 namespace benchdrawing {
 

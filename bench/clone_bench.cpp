@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "db/database.h"
-#include "db/idmapping.h"
+#include "db/core/database.h"
+#include "db/clone/idmapping.h"
 #include "linescene.h"
 
 namespace {

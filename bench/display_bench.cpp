@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "db/database.h"
+#include "db/core/database.h"
 #include "ed/display.h"
 #include "ed/docman.h"
 #include "ed/transactions.h"

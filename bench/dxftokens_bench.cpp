@@ -1,5 +1,5 @@
 // Throughput of the DXF token layer on a generated ~10 MB stream of LINE entities.
-#include "db/dxftokens.h"
+#include "db/dxf/dxftokens.h"
 
 #include <benchmark/benchmark.h>
 

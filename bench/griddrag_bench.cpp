@@ -8,10 +8,10 @@
 #include "ZEFTAttributeDefinition.h"
 #include "ZEFTBlockReference.h"
 #include "ZEFTGripPoint.h"
-#include "db/database.h"
-#include "db/line.h"
-#include "db/symtab.h"
-#include "db/undolog.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
+#include "db/tables/symtab.h"
+#include "db/undo/undolog.h"
 #include "rx/rxclass.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The graphics benchmarks' model space: lines rising from z 0 to 3 and circles at heights 0 to 6,
 // in rows of 400 every 2.5 units, in the seven basic colours.
-#include "db/circle.h"
-#include "db/database.h"
-#include "db/line.h"
+#include "db/entities/circle.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
 
 inline void fillGsScene(AcDbDatabase& db, int entities) {
     AcDbBlockTableRecord* space = nullptr;

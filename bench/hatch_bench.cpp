@@ -7,9 +7,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include "db/symtab.h"
-#include "db/database.h"
-#include "db/hatch.h"
+#include "db/tables/symtab.h"
+#include "db/core/database.h"
+#include "db/entities/hatch.h"
 #include "gi/renderer.h"
 
 namespace {

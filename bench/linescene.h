@@ -1,9 +1,9 @@
 #pragma once
 // N horizontal lines appended to model space, for the benchmarks.
 #include <vector>
-#include "db/database.h"
-#include "db/line.h"
-#include "db/symtab.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
+#include "db/tables/symtab.h"
 
 inline std::vector<AcDbObjectId> appendLines(AcDbDatabase& db, int lines) {
     std::vector<AcDbObjectId> ids;

@@ -8,10 +8,10 @@
 #include <map>
 #include <memory>
 #include <string>
-#include "db/circle.h"
-#include "db/database.h"
-#include "db/line.h"
-#include "db/symtab.h"
+#include "db/entities/circle.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
+#include "db/tables/symtab.h"
 #include "gi/renderer.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 #include "ZEFTBlockReference.h"
-#include "db/blockref.h"
-#include "db/database.h"
-#include "db/line.h"
-#include "db/symtab.h"
+#include "db/entities/blockref.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
+#include "db/tables/symtab.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "db/undolog.h"
+#include "db/undo/undolog.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/input.h"

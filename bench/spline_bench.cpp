@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-#include "db/spline.h"
+#include "db/entities/spline.h"
 #include "gi/recorder.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "db/database.h"
+#include "db/core/database.h"
 #include "linescene.h"
-#include "db/undolog.h"
+#include "db/undo/undolog.h"
 
 namespace {
 

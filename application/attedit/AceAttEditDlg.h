@@ -8,7 +8,7 @@
 #include "attedit/TextOptions.h"
 #include "controls/ButtonST.h"
 #include "res/resource.h"
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 #include "rx/ads.h"
 #include "ui/dialog.h"
 

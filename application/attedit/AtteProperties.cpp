@@ -2,8 +2,8 @@
 #include "attedit/AceAttEditDlg.h"
 #include "attedit/EditedBlock.h"
 #include "attedit/RecordBox.h"
-#include "db/database.h"
-#include "db/text.h"
+#include "db/core/database.h"
+#include "db/entities/text.h"
 
 BEGIN_MESSAGE_MAP(CAtteProperties, CDialog)
     ON_CBN_SELCHANGE(IDC_COLOR, &CAtteProperties::OnColorChange)

@@ -3,7 +3,7 @@
 // lineweight of one attribute, each written at once.
 #include <functional>
 #include "res/resource.h"
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 #include "ui/acuicombos.h"
 #include "ui/dialog.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 #include "attedit/ListCtrlEx.h"
 #include "res/resource.h"
-#include "db/entity.h"
+#include "db/entities/entity.h"
 #include "rx/ads.h"
 #include "ui/dialog.h"
 

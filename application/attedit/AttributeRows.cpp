@@ -1,7 +1,7 @@
 #include "attedit/AttributeRows.h"
-#include "db/attribute.h"
-#include "db/blockref.h"
-#include "db/objectiterator.h"
+#include "db/entities/attribute.h"
+#include "db/entities/blockref.h"
+#include "db/core/objectiterator.h"
 #include "frame/ResourceString.h"
 #include "res/resource.h"
 

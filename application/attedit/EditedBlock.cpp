@@ -1,8 +1,8 @@
 #include "attedit/EditedBlock.h"
 #include "ZEFTBlockReference.h"
-#include "db/blockref.h"
-#include "db/database.h"
-#include "db/text.h"
+#include "db/entities/blockref.h"
+#include "db/core/database.h"
+#include "db/entities/text.h"
 #include "ed/display.h"
 #include "ed/transactions.h"
 

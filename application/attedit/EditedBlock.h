@@ -1,7 +1,7 @@
 #pragma once
 // Redraws the block reference an attribute editor works on.
 #include <functional>
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 #include "rx/ads.h"
 
 class AcDbText;

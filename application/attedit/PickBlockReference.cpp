@@ -1,6 +1,6 @@
 #include "attedit/PickBlockReference.h"
 #include "ZEFTBlockReference.h"
-#include "db/blockref.h"
+#include "db/entities/blockref.h"
 #include "ed/pick.h"
 #include "frame/ResourceString.h"
 #include "res/resource.h"

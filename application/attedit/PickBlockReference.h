@@ -1,6 +1,6 @@
 #pragma once
 // The attribute editors' selection of one block reference.
-#include "db/entity.h"
+#include "db/entities/entity.h"
 #include "rx/ads.h"
 
 // Asks for a block (again after a miss or an error) until a pick or a cancel. A picked entity

@@ -1,5 +1,5 @@
 #include "attedit/RecordBox.h"
-#include "db/symtab.h"
+#include "db/tables/symtab.h"
 
 void fillRecordBox(CComboBox& box, AcDbObjectId tableId, AcDbObjectId selected) {
     box.ResetContent();

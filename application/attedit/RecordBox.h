@@ -1,7 +1,7 @@
 #pragma once
 // Drop-down lists of a drawing's symbol table records (text styles, layers, linetypes): the
 // records' names with their ids as item data.
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 #include "ui/ctrls.h"
 
 // Empties the box, lists every record of the table in table order and selects the one whose id

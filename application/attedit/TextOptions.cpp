@@ -2,9 +2,9 @@
 #include "attedit/AceAttEditDlg.h"
 #include "attedit/EditedBlock.h"
 #include "attedit/RecordBox.h"
-#include "db/database.h"
-#include "db/text.h"
-#include "db/units.h"
+#include "db/core/database.h"
+#include "db/entities/text.h"
+#include "db/core/units.h"
 
 BEGIN_MESSAGE_MAP(CTextOptions, CDialog)
     ON_EN_KILLFOCUS(IDC_TEXT_HEIGHT, &CTextOptions::OnHeightKillFocus)

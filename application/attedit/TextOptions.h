@@ -3,7 +3,7 @@
 // width factor, oblique angle and the two mirrorings of one attribute, each written at once.
 #include <functional>
 #include "res/resource.h"
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 #include "ui/ctrls.h"
 #include "ui/dialog.h"
 

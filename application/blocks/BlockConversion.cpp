@@ -5,7 +5,7 @@
 #include "blocks/DocData.h"
 #include "blocks/InsertCommands.h"
 #include "blocks/IntelligentAttributes.h"
-#include "db/blockref.h"
+#include "db/entities/blockref.h"
 
 void AsdkblockReactor::replaceWithIntelligentBlock(AcDbBlockTableRecord* space, AcDbBlockReference* reference) {
     if (!isPlainBlockReference(reference)) {

@@ -6,7 +6,7 @@
 #include "blocks/CurrentSpace.h"
 #include "browser/BlockList.h"
 #include "browser/DockCtrls.h"
-#include "db/blockref.h"
+#include "db/entities/blockref.h"
 #include "ed/display.h"
 #include "ed/sysvar.h"
 

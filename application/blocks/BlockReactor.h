@@ -3,7 +3,7 @@
 // DDINSERT and BLOCK, turns the plain block reference such a command made into an intelligent
 // one when it ends, and binds the grip points of the current space before BLOCK and WBLOCK.
 // While the browser is open, WBLOCK turns it to its drawings.
-#include "db/symtab.h"
+#include "db/tables/symtab.h"
 #include "ed/editor.h"
 
 class AcDbBlockReference;

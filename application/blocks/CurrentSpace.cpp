@@ -1,5 +1,5 @@
 #include "blocks/CurrentSpace.h"
-#include "db/blockref.h"
+#include "db/entities/blockref.h"
 
 namespace {
 AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }

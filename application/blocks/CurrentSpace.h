@@ -1,6 +1,6 @@
 #pragma once
-#include "db/database.h"
-#include "db/symtab.h"
+#include "db/core/database.h"
+#include "db/tables/symtab.h"
 #include "ui/cstring.h"
 
 // The working database's current space (model space while TILEMODE is on, else paper space)

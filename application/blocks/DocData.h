@@ -1,7 +1,7 @@
 #pragma once
 // The module's record per document: its database reactor and the last plain block reference
 // converted in that document.
-#include "db/database.h"
+#include "db/core/database.h"
 #include "ed/datamanager.h"
 
 class AsdkDbReactor : public AcDbDatabaseReactor {};

@@ -1,7 +1,7 @@
 #pragma once
 // The module's commands and LISP functions: the browser, insertion of blocks and drawing files
 // as intelligent blocks, and the attribute-editing entries.
-#include "db/symtab.h"
+#include "db/tables/symtab.h"
 #include "ui/cstring.h"
 #include "ge/scale3d.h"
 

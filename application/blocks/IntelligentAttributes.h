@@ -2,10 +2,10 @@
 // Intelligent attributes made from the attribute definitions of a block.
 #include "ZEFTAttribute.h"
 #include "ZEFTBlockReference.h"
-#include "db/attdef.h"
+#include "db/entities/attdef.h"
 
 #include <functional>
-#include "db/symtab.h"
+#include "db/tables/symtab.h"
 
 // Exactly the host's attribute definition class or exactly the intelligent one.
 bool isExactAttributeDefinition(const AcDbEntity* entity);

@@ -2,7 +2,7 @@
 #include <cstring>
 #include "blocks/BlockReactor.h"
 #include "browser/AcadDocReactor.h"
-#include "db/database.h"
+#include "db/core/database.h"
 #include "frame/Renvale4App.h"
 #include "res/resource.h"
 #include "win/globalmemory.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The block list of the browser's "Blocks" tab: the named blocks of the current drawing as large
 // icons, each with its stored preview icon; a double click inserts the block (the panel's).
-#include "db/symtab.h"
+#include "db/tables/symtab.h"
 #include "ui/ctrls.h"
 
 class CAcadDocReactor;

@@ -1,5 +1,5 @@
 #include "browser/InsertionProtocol.h"
-#include "db/units.h"
+#include "db/core/units.h"
 #include "ed/docman.h"
 #include "ed/prompts.h"
 #include "ed/winapp.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include "db/filereplace.h"
+#include "db/core/filereplace.h"
 #include "ed/winapp.h"
 #include "frame/Renvale4App.h"
 #include "frame/ResourceString.h"

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include "db/entity.h"
-#include "db/symtab.h"
+#include "db/entities/entity.h"
+#include "db/tables/symtab.h"
 #include "ed/findfile.h"
 #include "ed/prompts.h"
 #include "frame/ResourceString.h"

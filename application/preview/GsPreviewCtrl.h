@@ -3,7 +3,7 @@
 // file, through the host's graphics system. The wheel zooms; the left button zooms, pans or
 // orbits by the mode; the middle button pans in every mode but 0.
 #include <memory>
-#include "db/database.h"
+#include "db/core/database.h"
 #include "gs/gs.h"
 #include "preview/OrbitGadget.h"
 #include "ui/ctrls.h"

@@ -3,7 +3,7 @@
 // database objects expose, the base-object interface through which the host binds a wrapper to
 // its object, and the property palette's extension and expander interfaces.
 #include "ax/variant.h"
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 
 class AcDbObject;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Locks the document of an object's database for the life of the lock, as automation calls
 // that change a drawing do. A database that belongs to no document needs no lock.
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 #include "ed/docman.h"
 
 class CADHOST_API AcAxDocLock {

@@ -1,6 +1,6 @@
 #include "ax/entityprops.h"
 #include <cmath>
-#include "db/entity.h"
+#include "db/entities/entity.h"
 #include "rx/rxclass.h"
 
 HRESULT acaxStatusToHResult(Acad::ErrorStatus status) {

@@ -2,7 +2,7 @@
 // What an automation wrapper stands for: a database-resident object by id, or an object not
 // (yet) in a database that the wrapper owns. Resident objects are opened for each access and
 // closed again at once.
-#include "db/object.h"
+#include "db/core/object.h"
 
 class CADHOST_API AcAxObjectRef {
 public:

@@ -3,7 +3,7 @@
 #include "ax/colibrary.h"
 #include "ax/guidtext.h"
 #include "ax/registry.h"
-#include "db/object.h"
+#include "db/core/object.h"
 
 bool acaxWrapperClassId(const AcRxClass* cls, CLSID* clsid) {
     int guard = 0;

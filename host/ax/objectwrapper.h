@@ -2,7 +2,7 @@
 // Automation wrappers of database objects: the class map from runtime class to wrapper class
 // that modules write at registration, and the making of a wrapper for an object.
 #include "ax/comiface.h"
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 
 class AcRxClass;
 

@@ -7,7 +7,7 @@
 #include "ed/lisp.h"
 #include "ed/lispfuncs.h"
 #include "ed/lisphost.h"
-#include "db/undolog.h"
+#include "db/undo/undolog.h"
 #include "rx/print.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "ed/display.h"
 #include <algorithm>
-#include "db/database.h"
-#include "db/entity.h"
-#include "db/hostinternal.h"
+#include "db/core/database.h"
+#include "db/entities/entity.h"
+#include "db/core/hostinternal.h"
 #include "ed/docman.h"
 #include "ed/sysvar.h"
 

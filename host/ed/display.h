@@ -12,7 +12,7 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 #include "gi/recorder.h"
 #include "rx/export.h"
 

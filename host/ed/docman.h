@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "db/database.h"
+#include "db/core/database.h"
 
 namespace AcAp {
 enum DocLockMode {

@@ -2,7 +2,7 @@
 // Reading and writing drawing files for the document manager: DXF, and the host's binary
 // drawing file (".dwg").
 #include <string>
-#include "db/database.h"
+#include "db/core/database.h"
 
 // A file name as the file system takes it: false, with the reason, for a name holding a NUL
 // character (the name would end there and another file be meant).

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
-#include "db/database.h"
-#include "db/eventreactor.h"
+#include "db/core/database.h"
+#include "db/core/eventreactor.h"
 #include "rx/rxclass.h"
 
 class CADHOST_API AcEditorReactor : public AcRxEventReactor {

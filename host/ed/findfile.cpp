@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 #include "ed/docman.h"
-#include "ed/profile.h"
+#include "win/profile.h"
 #include "rx/ads.h"
 #include "win/drives.h"
 #include "win/filetypes.h"

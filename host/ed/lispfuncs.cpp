@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 #include <vector>
-#include "db/hostinternal.h"
+#include "db/core/hostinternal.h"
 #include "ed/lisp.h"
 #include "rx/dynlinker.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <vector>
-#include "db/database.h"
-#include "db/objectidset.h"
+#include "db/core/database.h"
+#include "db/core/objectidset.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/prompts.h"

@@ -4,7 +4,7 @@
 // A pick at a point takes the entity whose outline (AcDbEntity::getOutline) passes nearest to
 // it in plan view, within the pick box: PICKBOX pixels of a view VIEWSIZE high on a screen
 // SCREENSIZE high. On equal distance the later entity (drawn on top) wins.
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 #include "ge/vector.h"
 #include "rx/ads.h"
 #include "rx/export.h"

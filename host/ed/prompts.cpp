@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "db/units.h"
+#include "db/core/units.h"
 #include "ed/commandline.h"
 #include "ed/sysvar.h"
 #include "rx/print.h"

@@ -1,4 +1,5 @@
 #include "ed/sysvar.h"
+#include "win/screensize.h"
 #include <strings.h>
 #include <cctype>
 #include <cerrno>
@@ -8,7 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
-#include "db/units.h"
+#include "db/core/units.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/editor.h"
@@ -304,7 +305,13 @@ bool storeRecordName(AcDbDatabase* db, const char* var, const std::string& name,
 bool store(const VarDef& def, const AcDbHeaderValue& v, std::string& why) {
     switch (def.scope) {
     case Scope::kComputed: why = "The value of " + std::string(def.name) + " is kept by the host."; return false;
-    case Scope::kSession: sessionValues()[def.name] = v; return true;
+    case Scope::kSession:
+        sessionValues()[def.name] = v;
+        if (std::strcmp(def.name, "SCREENSIZE") == 0) {
+            const AcGePoint3d& size = std::get<AcGePoint3d>(v);
+            cadhostSetScreenSize(size.x, size.y);
+        }
+        return true;
     case Scope::kDocument: {
         AcApDocument* doc = currentDocument();
         (doc ? doc->variables() : noDocumentValues())[def.name] = v;

@@ -1,8 +1,8 @@
 #include "ed/transactions.h"
 #include <algorithm>
-#include "db/entity.h"
-#include "db/hostinternal.h"
-#include "db/undolog.h"
+#include "db/entities/entity.h"
+#include "db/core/hostinternal.h"
+#include "db/undo/undolog.h"
 #include "ed/display.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcTransaction, AcRxObject, "", ACRX_NO_CONS)

@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "db/object.h"
+#include "db/core/object.h"
 
 class AcDbTransactionManager;
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <memory>
 #include "ax/appautomation.h"
-#include "ed/profile.h"
+#include "win/profile.h"
 #include "ed/sysvar.h"
 #include "ui/wnd.h"
 

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include "db/blockpreview.h"
-#include "db/blockref.h"
+#include "db/entities/blockpreview.h"
+#include "db/entities/blockref.h"
 #include "ed/drawingfiles.h"
 #include "rx/print.h"
 #include "win/drives.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Attaching drawings as external references.
-#include "db/database.h"
+#include "db/core/database.h"
 #include "ge/scale3d.h"
 
 // Attaches the drawing file at path to the host database (the working database when none is

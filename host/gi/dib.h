@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "db/types.h"
+#include "db/core/types.h"
 
 // Packed device-independent bitmaps: a BITMAPINFOHEADER, the palette (up to 8 bits a pixel) and
 // bottom-up pixel rows padded to four bytes, as block preview icons and drawing previews are kept.

@@ -1,6 +1,6 @@
 #pragma once
-#include "db/objectid.h"
-#include "db/types.h"
+#include "db/core/objectid.h"
+#include "db/core/types.h"
 #include "rx/object.h"
 
 class AcGiWorldDraw;

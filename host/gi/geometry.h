@@ -1,5 +1,5 @@
 #pragma once
-#include "db/objectid.h"
+#include "db/core/objectid.h"
 #include "gi/drawable.h"
 #include "ge/matrix.h"
 

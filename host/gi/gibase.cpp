@@ -1,6 +1,6 @@
 // Out-of-line parts of the drawing interfaces and their default methods.
 #include <cmath>
-#include "db/object.h"
+#include "db/core/object.h"
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "db/database.h"
-#include "db/dxftext.h"
-#include "db/symtab.h"
+#include "db/core/database.h"
+#include "db/dxf/dxftext.h"
+#include "db/tables/symtab.h"
 #include "gi/geometry.h"
 #include "gi/proxygraphicsformat.h"
 

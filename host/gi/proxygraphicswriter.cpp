@@ -1,12 +1,12 @@
 #include "gi/proxygraphicswriter.h"
 #include <cmath>
 #include <cstring>
-#include "db/database.h"
-#include "db/dxftext.h"
-#include "db/entity.h"
-#include "db/proxyentity.h"
-#include "db/symtab.h"
-#include "db/text.h"
+#include "db/core/database.h"
+#include "db/dxf/dxftext.h"
+#include "db/entities/entity.h"
+#include "db/entities/proxyentity.h"
+#include "db/tables/symtab.h"
+#include "db/entities/text.h"
 #include "gi/proxygraphicsformat.h"
 #include "rx/rxclass.h"
 

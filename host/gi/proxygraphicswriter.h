@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
-#include "db/objectid.h"
-#include "db/types.h"
+#include "db/core/objectid.h"
+#include "db/core/types.h"
 #include "gi/recorder.h"
 
 class AcDbEntity;

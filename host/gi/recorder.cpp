@@ -1,7 +1,7 @@
 #include "gi/recorder.h"
 #include <algorithm>
 #include <cmath>
-#include "db/database.h"
+#include "db/core/database.h"
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586476925286766559;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "gi/geometry.h"
-#include "db/extents.h"
+#include "db/core/extents.h"
 #include "gi/dasher.h"
 
 class AcDbDatabase;

@@ -1,8 +1,8 @@
 // The recorder's linetype patterns: strokes recorded as the pieces their linetypes draw.
 #include <algorithm>
 #include <cmath>
-#include "db/database.h"
-#include "db/symtab.h"
+#include "db/core/database.h"
+#include "db/tables/symtab.h"
 #include "gi/recorder.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <map>
 #include <memory>
 #include <numbers>
-#include "db/database.h"
-#include "db/filereplace.h"
+#include "db/core/database.h"
+#include "db/core/filereplace.h"
 #include "gi/bandpainter.h"
 #include "gi/cairotext.h"
 #include "gi/dib.h"

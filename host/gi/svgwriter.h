@@ -5,7 +5,7 @@
 // elements of their own, in drawing order.
 #include <string>
 #include <string_view>
-#include "db/filereplace.h"
+#include "db/core/filereplace.h"
 #include "gi/palette.h"
 
 // Length of the well-formed UTF-8 sequence at s[i] (1 for ASCII), 0 when there is none.

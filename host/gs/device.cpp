@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include "db/database.h"
+#include "db/core/database.h"
 #include "gs/frame.h"
 #include "gs/node.h"
 #include "win/gdiobjects.h"

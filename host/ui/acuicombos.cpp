@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include "db/types.h"
-#include "ed/profile.h"
+#include "db/core/types.h"
+#include "win/profile.h"
 #include "gi/palette.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <map>
 #include "ax/guidtext.h"
-#include "ed/profile.h"
+#include "win/profile.h"
 #include "ed/winapp.h"
 #include "win/windowscript.h"
 

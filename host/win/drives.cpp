@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "ed/inifile.h"
-#include "ed/profile.h"
+#include "win/inifile.h"
+#include "win/profile.h"
 #include "win/fileinfo.h"
 #include "win/lasterror.h"
 

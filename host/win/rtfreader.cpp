@@ -5,7 +5,7 @@
 #include <glib.h>
 #include <algorithm>
 #include <map>
-#include "db/dxftext.h"
+#include "db/dxf/dxftext.h"
 
 namespace cadhost::rtf {
 

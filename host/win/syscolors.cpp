@@ -1,6 +1,6 @@
 // The classic scheme's system colours, their brushes and the classic system metrics.
 #include "win/gdiobjects.h"
-#include "ed/sysvar.h"
+#include "win/screensize.h"
 #include "win/winuser.h"
 
 namespace {
@@ -54,15 +54,19 @@ HBRUSH GetSysColorBrush(int index) {
 }
 
 namespace {
-// The screen is the size SCREENSIZE gives (800 x 600 when it is missing or out of reason).
+// The screen is the size the session set (800 x 600 when it is unset or out of reason).
+double screenWidth = 800, screenHeight = 600;
 int screenSize(int axis) {
-    resbuf rb;
+    const double v = axis == 0 ? screenWidth : screenHeight;
     const int fallback = axis == 0 ? 800 : 600;
-    if (acedGetVar("SCREENSIZE", &rb) != RTNORM || (rb.restype != RTPOINT && rb.restype != RT3DPOINT)) return fallback;
-    const double v = rb.resval.rpoint[axis];
     return v >= 1 && v <= 16384 ? static_cast<int>(v) : fallback;
 }
 }  // namespace
+
+void cadhostSetScreenSize(double width, double height) {
+    screenWidth = width;
+    screenHeight = height;
+}
 
 BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
     if (action != SPI_GETWORKAREA || !value) return FALSE;

@@ -5,9 +5,9 @@
 #include "ZEFTAttribute.h"
 #include "ZEFTAttributeDefinition.h"
 #include "blocks/BlockReactor.h"
-#include "db/database.h"
-#include "db/line.h"
-#include "db/symtab.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
+#include "db/tables/symtab.h"
 
 namespace {
 AcDbObjectId append(AcDbDatabase& db, AcDbEntity* entity) {

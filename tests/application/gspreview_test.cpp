@@ -9,9 +9,9 @@
 #include <numbers>
 #include "../ui/window_input.h"
 #include "module_resources.h"
-#include "db/line.h"
-#include "db/point.h"
-#include "db/symtab.h"
+#include "db/entities/line.h"
+#include "db/entities/point.h"
+#include "db/tables/symtab.h"
 #include "ed/prompts.h"
 #include "ed/winapp.h"
 #include "preview/GsPreviewCtrl.h"

@@ -2,7 +2,7 @@
 // an index does to the text's points.
 #include <gtest/gtest.h>
 #include "attedit/TextOptions.h"
-#include "db/text.h"
+#include "db/entities/text.h"
 
 TEST(Justification, IndexFollowsTheHorizontalModeThenTheVerticalOne) {
     using J = CTextOptions;

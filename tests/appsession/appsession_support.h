@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 #include "app/program.h"
-#include "db/database.h"
+#include "db/core/database.h"
 #include "ed/input.h"
 
 namespace appsession {

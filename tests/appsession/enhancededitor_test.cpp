@@ -1,8 +1,8 @@
 // The module's enhanced attribute editor (EATTEDIT): the list written by APPLY and OK, the two
 // pages writing each change at once, and the command's selection loop.
 #include "appsession_support.h"
-#include "db/symtab.h"
-#include "db/text.h"
+#include "db/tables/symtab.h"
+#include "db/entities/text.h"
 #include "rx/rxclass.h"
 #include "win/winuser.h"
 

@@ -3,7 +3,7 @@
 // step through the tree, each choice refilling the drawing list.
 #include "appsession_support.h"
 #include <map>
-#include "db/database.h"
+#include "db/core/database.h"
 #include "ed/winapp.h"
 #include "ui/treectrl.h"
 #include "win/listbox.h"

@@ -4,8 +4,8 @@
 #include <cairo.h>
 #include "appsession_support.h"
 #include "ed/docman.h"
-#include "ed/inifile.h"
-#include "ed/profile.h"
+#include "win/inifile.h"
+#include "win/profile.h"
 #include "ui/geometry.h"
 #include "win/render.h"
 #include "win/winuser.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include "ax/appautomation.h"
 #include "ax/oledispatch.h"
-#include "db/line.h"
+#include "db/entities/line.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/drawingfiles.h"

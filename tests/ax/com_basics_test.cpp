@@ -6,7 +6,7 @@
 #include "ax/objectref.h"
 #include "ax/registry.h"
 #include "ax/typelib.h"
-#include "db/text.h"
+#include "db/entities/text.h"
 
 namespace {
 constexpr GUID kGuid = {0x5EBFF4D7, 0xD2A9, 0x462F, {0xA6, 0x02, 0xC3, 0xA0, 0x3B, 0xAF, 0x00, 0xDA}};

@@ -2,7 +2,7 @@
 // Test-only objects for the cloning tests and helpers that build small drawings.
 #include <string>
 #include <vector>
-#include "db/database.h"
+#include "db/core/database.h"
 
 // An entity with a soft pointer (peer), a hard ownership (part) and a hard pointer (style).
 // As a part of another link it is not in a block, and its peer points back at the owner.

@@ -1,4 +1,4 @@
-#include "db/dwgmemfiler.h"
+#include "db/core/dwgmemfiler.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "db/database.h"
+#include "db/core/database.h"
 
 namespace {
 

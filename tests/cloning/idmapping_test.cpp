@@ -1,10 +1,10 @@
-#include "db/idmapping.h"
+#include "db/clone/idmapping.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "db/database.h"
+#include "db/core/database.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Accessors of the native curves: validation, vertex editing, and the open-state rules.
 #include <memory>
 #include "curves_fixture.h"
-#include "db/arc.h"
-#include "db/circle.h"
-#include "db/dxffiler.h"
-#include "db/ellipse.h"
-#include "db/line.h"
-#include "db/objectiterator.h"
-#include "db/point.h"
-#include "db/polyline.h"
-#include "db/polyline2d.h"
-#include "db/ray.h"
-#include "db/vertex2d.h"
+#include "db/entities/arc.h"
+#include "db/entities/circle.h"
+#include "db/dxf/dxffiler.h"
+#include "db/entities/ellipse.h"
+#include "db/entities/line.h"
+#include "db/core/objectiterator.h"
+#include "db/entities/point.h"
+#include "db/entities/polyline.h"
+#include "db/entities/polyline2d.h"
+#include "db/entities/ray.h"
+#include "db/entities/vertex2d.h"
 
 TEST(CurveApi, SettersRefuseWhatNoCurveCanBe) {
     AcDbCircle circle;

@@ -2,7 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <cmath>
-#include "db/database.h"
+#include "db/core/database.h"
 
 constexpr double kPi = 3.14159265358979323846;
 

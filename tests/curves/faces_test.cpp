@@ -3,10 +3,10 @@
 #include <string>
 #include "curves_fixture.h"
 #include "filing_helpers.h"
-#include "db/blockref.h"
-#include "db/face.h"
-#include "db/solid.h"
-#include "db/symtab.h"
+#include "db/entities/blockref.h"
+#include "db/entities/face.h"
+#include "db/entities/solid.h"
+#include "db/tables/symtab.h"
 #include "gi/recorder.h"
 #include "rx/print.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <memory>
-#include "db/dwgmemfiler.h"
-#include "db/dxffiler.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/dxf/dxffiler.h"
 
 namespace curvetest {
 template <class T>

@@ -1,12 +1,12 @@
 // Curve queries: parameters, points, derivatives, distances, areas, closest points, extents.
 #include "curves_fixture.h"
-#include "db/arc.h"
-#include "db/circle.h"
-#include "db/ellipse.h"
-#include "db/line.h"
-#include "db/polyline.h"
-#include "db/polyline2d.h"
-#include "db/ray.h"
+#include "db/entities/arc.h"
+#include "db/entities/circle.h"
+#include "db/entities/ellipse.h"
+#include "db/entities/line.h"
+#include "db/entities/polyline.h"
+#include "db/entities/polyline2d.h"
+#include "db/entities/ray.h"
 
 namespace {
 // Derivatives against central differences of getPointAtParam, and the point's way back.

@@ -2,7 +2,7 @@
 #include <memory>
 #include "curves_fixture.h"
 #include "filing_helpers.h"
-#include "db/spline.h"
+#include "db/entities/spline.h"
 #include "gi/recorder.h"
 
 namespace {

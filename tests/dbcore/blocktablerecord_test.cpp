@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "db/blockref.h"
+#include "db/entities/blockref.h"
 #include "testentities.h"
 
 namespace {

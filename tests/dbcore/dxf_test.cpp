@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <numbers>
-#include "db/dxffiler.h"
+#include "db/dxf/dxffiler.h"
 #include "testentities.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
-#include "db/dxffiler.h"
+#include "db/dxf/dxffiler.h"
 #include "rx/print.h"
 #include "testentities.h"
 

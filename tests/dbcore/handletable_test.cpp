@@ -2,8 +2,8 @@
 #include <deque>
 #include <random>
 #include <unordered_map>
-#include "db/database.h"
-#include "db/handletable.h"
+#include "db/core/database.h"
+#include "db/core/handletable.h"
 #include "testentities.h"
 
 using cadhost::db::HandleTable;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "db/objectidset.h"
+#include "db/core/objectidset.h"
 #include "testentities.h"
 
 namespace {

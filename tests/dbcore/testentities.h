@@ -2,7 +2,7 @@
 // Small entities and reactors the database core tests work with.
 #include <string>
 #include <vector>
-#include "db/database.h"
+#include "db/core/database.h"
 
 // A point with a position, filed in DWG.
 class DbTestPoint : public AcDbEntity {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <new>
-#include "db/dwgmemfiler.h"
-#include "db/dxftokens.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/dxf/dxftokens.h"
 #include "testentities.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The first bytes and the preview image block of drawing files, and acdbReadDwgPreview on ours
 // and on files laid out as other programs lay theirs out.
-#include "db/dwgfile.h"
+#include "db/dwg/dwgfile.h"
 #include "dwgtest.h"
 #include "gi/dib.h"
 

@@ -1,6 +1,6 @@
 // Objects of classes that are not loaded when a drawing is read survive as proxies.
-#include "db/proxyentity.h"
-#include "db/proxyobject.h"
+#include "db/entities/proxyentity.h"
+#include "db/core/proxyobject.h"
 #include "dwgtest.h"
 #include "rx/rxclass.h"
 

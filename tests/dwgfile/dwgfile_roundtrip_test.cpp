@@ -1,5 +1,5 @@
 // Saving drawings as .dwg and reading them back.
-#include "db/objectiterator.h"
+#include "db/core/objectiterator.h"
 #include "dwgtest.h"
 
 using namespace dwgtest;

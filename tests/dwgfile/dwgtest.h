@@ -8,18 +8,18 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "db/arc.h"
-#include "db/attdef.h"
-#include "db/attribute.h"
-#include "db/blockref.h"
-#include "db/circle.h"
-#include "db/database.h"
-#include "db/dwgmemfiler.h"
-#include "db/dxffiler.h"
-#include "db/line.h"
-#include "db/polyline.h"
-#include "db/polyline2d.h"
-#include "db/text.h"
+#include "db/entities/arc.h"
+#include "db/entities/attdef.h"
+#include "db/entities/attribute.h"
+#include "db/entities/blockref.h"
+#include "db/entities/circle.h"
+#include "db/core/database.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/dxf/dxffiler.h"
+#include "db/entities/line.h"
+#include "db/entities/polyline.h"
+#include "db/entities/polyline2d.h"
+#include "db/entities/text.h"
 
 namespace dwgtest {
 

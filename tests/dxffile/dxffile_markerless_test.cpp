@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <strings.h>
 #include <cstdlib>
-#include "db/attdef.h"
-#include "db/dxffiler.h"
-#include "db/line.h"
+#include "db/entities/attdef.h"
+#include "db/dxf/dxffiler.h"
+#include "db/entities/line.h"
 #include "dxftestutil.h"
 
 using namespace dxftest;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <memory>
-#include "db/proxyentity.h"
-#include "db/proxyobject.h"
+#include "db/entities/proxyentity.h"
+#include "db/core/proxyobject.h"
 #include "dxftestutil.h"
 
 using namespace dxftest;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 #include "dxftestutil.h"
-#include "db/database.h"
-#include "db/proxyentity.h"
+#include "db/core/database.h"
+#include "db/entities/proxyentity.h"
 #include "gi/proxygraphicsformat.h"
 
 namespace {

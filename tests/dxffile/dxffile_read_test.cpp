@@ -2,7 +2,7 @@
 // survive as proxies, R12 files read.
 #include <gtest/gtest.h>
 #include <random>
-#include "db/proxyentity.h"
+#include "db/entities/proxyentity.h"
 #include "drawing.h"
 #include "dxftestutil.h"
 

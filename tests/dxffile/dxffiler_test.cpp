@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "db/database.h"
-#include "db/dxffiler.h"
+#include "db/core/database.h"
+#include "db/dxf/dxffiler.h"
 
 using cadhost::dxf::TokenReader;
 using cadhost::dxf::TokenWriter;

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "db/database.h"
-#include "db/dxffiler.h"
-#include "db/dxffile.h"
-#include "db/proxyentity.h"
-#include "db/proxyobject.h"
+#include "db/core/database.h"
+#include "db/dxf/dxffiler.h"
+#include "db/dxf/dxffile.h"
+#include "db/entities/proxyentity.h"
+#include "db/core/proxyobject.h"
 
 namespace dxftest {
 

@@ -1,4 +1,4 @@
-#include "db/dxftokens.h"
+#include "db/dxf/dxftokens.h"
 
 #include <gtest/gtest.h>
 

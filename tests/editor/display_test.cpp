@@ -1,8 +1,8 @@
 // The display of a drawing: a regen draws the current space; a display update redraws just the
 // entities changed since the last one.
-#include "db/attribute.h"
-#include "db/blockref.h"
-#include "db/line.h"
+#include "db/entities/attribute.h"
+#include "db/entities/blockref.h"
+#include "db/entities/line.h"
 #include "ed/display.h"
 #include "editor_fixture.h"
 

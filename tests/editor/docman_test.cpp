@@ -1,7 +1,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include "db/line.h"
+#include "db/entities/line.h"
 #include "ed/datamanager.h"
 #include "editor_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include "ed/findfile.h"
-#include "ed/profile.h"
+#include "win/profile.h"
 #include "editor_fixture.h"
 #include "rx/ads.h"
 #include "win/filetypes.h"

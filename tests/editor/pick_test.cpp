@@ -1,5 +1,5 @@
-#include "db/circle.h"
-#include "db/line.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
 #include "ed/pick.h"
 #include "ed/sysvar.h"
 #include "editor_fixture.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include "ed/inifile.h"
-#include "ed/profile.h"
+#include "win/inifile.h"
+#include "win/profile.h"
 #include "ed/winapp.h"
 
 namespace fs = std::filesystem;

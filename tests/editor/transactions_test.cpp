@@ -1,7 +1,7 @@
 // Transactions: objects stay open until the outermost transaction ends; aborting puts the
 // drawing back through its undo; nested transactions hand their objects and changes outwards.
-#include "db/line.h"
-#include "db/undolog.h"
+#include "db/entities/line.h"
+#include "db/undo/undolog.h"
 #include "ed/display.h"
 #include "ed/transactions.h"
 #include "editor_fixture.h"

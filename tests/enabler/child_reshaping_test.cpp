@@ -1,9 +1,9 @@
 #include <cmath>
-#include "db/arc.h"
-#include "db/circle.h"
-#include "db/line.h"
-#include "db/polyline.h"
-#include "db/text.h"
+#include "db/entities/arc.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
+#include "db/entities/polyline.h"
+#include "db/entities/text.h"
 #include "GripDragContext.h"
 #include "grip_drag_support.h"
 

@@ -10,9 +10,9 @@
 #include "ZEFTAttributeDefinition.h"
 #include "ZEFTBlockReference.h"
 #include "ZEFTGripPoint.h"
-#include "db/database.h"
-#include "db/line.h"
-#include "db/proxyentity.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
+#include "db/entities/proxyentity.h"
 
 namespace {
 CFormulaObject* token(int16_t type, const char* text, double value = 0.0) {

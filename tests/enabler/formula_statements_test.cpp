@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 #include "CondFormula.h"
-#include "db/database.h"
-#include "db/dwgmemfiler.h"
-#include "db/dxffiler.h"
+#include "db/core/database.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/dxf/dxffiler.h"
 
 namespace {
 CFormulaObject* tok(int16_t type, const char* text = "", double value = 0.0) {

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <string>
 #include "Variable.h"
-#include "db/database.h"
-#include "db/dwgmemfiler.h"
-#include "db/dxffiler.h"
+#include "db/core/database.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/dxf/dxffiler.h"
 
 namespace {
 CVariable* val(unsigned kind, double real = 0.0) {

@@ -6,8 +6,8 @@
 #include <vector>
 #include "CondFormula.h"
 #include "FormulaContext.h"
-#include "db/circle.h"
-#include "db/text.h"
+#include "db/entities/circle.h"
+#include "db/entities/text.h"
 #include "theFunctions.h"
 #include "zeft_blockref_support.h"
 

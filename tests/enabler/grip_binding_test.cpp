@@ -3,8 +3,8 @@
 #include <vector>
 #include "CondFormula.h"
 #include "GripBinding.h"
-#include "db/circle.h"
-#include "db/line.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
 #include "ge/tol.h"
 #include "zeft_blockref_support.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 #include "GripDragContext.h"
 #include "Utilities.h"
-#include "db/line.h"
+#include "db/entities/line.h"
 #include "grip_drag_support.h"
 
 using namespace zefttest;

@@ -7,7 +7,7 @@
 #include <vector>
 #include "FormulaContext.h"
 #include "ZEFTGripPoint.h"
-#include "db/database.h"
+#include "db/core/database.h"
 #include "ed/docman.h"
 #include "ed/prompts.h"
 #include "rx/print.h"

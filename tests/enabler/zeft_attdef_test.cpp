@@ -5,8 +5,8 @@
 #include "ClassParams.h"
 #include "ZEFTAttribute.h"
 #include "ZEFTAttributeDefinition.h"
-#include "db/dwgmemfiler.h"
-#include "db/dxffiler.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/dxf/dxffiler.h"
 #include "gi/recorder.h"
 #include "win/guiddef.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 #include "ZEFTAttribute.h"
 #include "ZEFTAttributeDefinition.h"
-#include "db/database.h"
-#include "db/dwgmemfiler.h"
-#include "db/dxffiler.h"
-#include "db/symtab.h"
+#include "db/core/database.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/dxf/dxffiler.h"
+#include "db/tables/symtab.h"
 #include "gi/recorder.h"
 
 namespace {

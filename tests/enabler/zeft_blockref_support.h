@@ -9,8 +9,8 @@
 #include "ZEFTAttributeDefinition.h"
 #include "ZEFTBlockReference.h"
 #include "ZEFTGripPoint.h"
-#include "db/database.h"
-#include "db/symtab.h"
+#include "db/core/database.h"
+#include "db/tables/symtab.h"
 #include "rx/rxclass.h"
 
 namespace zefttest {

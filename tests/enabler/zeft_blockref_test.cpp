@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "db/dwgmemfiler.h"
-#include "db/dxffiler.h"
-#include "db/line.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/dxf/dxffiler.h"
+#include "db/entities/line.h"
 #include "gi/recorder.h"
 #include "rx/print.h"
 #include "zeft_blockref_support.h"

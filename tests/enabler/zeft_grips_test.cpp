@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "db/line.h"
+#include "db/entities/line.h"
 #include "zeft_blockref_support.h"
 
 using namespace zefttest;

@@ -1,13 +1,13 @@
 #include <memory>
 #include <set>
-#include "db/attdef.h"
-#include "db/attribute.h"
-#include "db/blockref.h"
-#include "db/circle.h"
-#include "db/line.h"
-#include "db/minsert.h"
-#include "db/objectiterator.h"
-#include "db/seqend.h"
+#include "db/entities/attdef.h"
+#include "db/entities/attribute.h"
+#include "db/entities/blockref.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
+#include "db/entities/minsert.h"
+#include "db/core/objectiterator.h"
+#include "db/entities/seqend.h"
 #include "entities_fixture.h"
 #include "gi/recorder.h"
 

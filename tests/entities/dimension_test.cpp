@@ -1,7 +1,7 @@
 #include <memory>
-#include "db/aligneddim.h"
-#include "db/line.h"
-#include "db/rotateddim.h"
+#include "db/entities/aligneddim.h"
+#include "db/entities/line.h"
+#include "db/entities/rotateddim.h"
 #include "entities_fixture.h"
 #include "gi/recorder.h"
 

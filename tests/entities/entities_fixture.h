@@ -2,8 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <cmath>
-#include "db/database.h"
-#include "db/dxffiler.h"
+#include "db/core/database.h"
+#include "db/dxf/dxffiler.h"
 
 constexpr double kPi = 3.14159265358979323846;
 

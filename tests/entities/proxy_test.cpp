@@ -1,5 +1,5 @@
 #include <memory>
-#include "db/proxyentity.h"
+#include "db/entities/proxyentity.h"
 #include "entities_fixture.h"
 #include "gi/recorder.h"
 

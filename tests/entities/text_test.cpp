@@ -1,9 +1,9 @@
 #include <cstdlib>
 #include <memory>
-#include "db/attdef.h"
-#include "db/attribute.h"
-#include "db/mtext.h"
-#include "db/text.h"
+#include "db/entities/attdef.h"
+#include "db/entities/attribute.h"
+#include "db/entities/mtext.h"
+#include "db/entities/text.h"
 #include "entities_fixture.h"
 #include "ge/plane.h"
 #include "gi/recorder.h"

@@ -56,7 +56,7 @@ for target in $targets; do
     rcscript_fuzz | resourceimage_fuzz) extra=$(resource_objects) ;;
     # The preview reader and the bitmap code compiled in, instrumented, over the library's.
     dwgpreview_fuzz)
-        extra="$ROOT/host/db/dwgpreview.cpp $ROOT/host/db/dwglayout.cpp $ROOT/host/gi/dib.cpp \
+        extra="$ROOT/host/db/dwg/dwgpreview.cpp $ROOT/host/db/dwg/dwglayout.cpp $ROOT/host/gi/dib.cpp \
             $(pkg-config --cflags --libs cairo)" ;;
     # The icon decoder and the bitmap code compiled in, instrumented, over the library's.
     icon_fuzz) extra="$ROOT/host/win/icons.cpp $ROOT/host/win/gdi.cpp $ROOT/host/win/bitmaps.cpp $ROOT/host/gi/dib.cpp \
@@ -64,11 +64,11 @@ for target in $targets; do
     # The DIB reader, the blits and the drawing code compiled in, instrumented, over the library's.
     createdibitmap_fuzz) extra="$ROOT/host/win/bitmaps.cpp $ROOT/host/win/gdi.cpp $ROOT/host/gi/dib.cpp \
         $(pkg-config --cflags --libs cairo)" ;;
-    savefiles_fuzz) extra="$ROOT/host/db/filereplace.cpp" ;;
+    savefiles_fuzz) extra="$ROOT/host/db/core/filereplace.cpp" ;;
     # The reader compiled in, instrumented, over the library's.
     proxygraphics_fuzz) extra="$ROOT/host/gi/proxygraphicsreader.cpp" ;;
     lisp_fuzz) extra=$(cd "$ROOT/host" && host_objects ed/lisp*.cpp) ;;
-    dxftokens_fuzz) extra="$ROOT/host/db/dxftokens.cpp" ;;
+    dxftokens_fuzz) extra="$ROOT/host/db/dxf/dxftokens.cpp" ;;
     dlginit_fuzz) extra="$ROOT/host/win/dlginit.cpp" ;;
     previewimage_fuzz) extra="-I$ROOT/application $ROOT/application/browser/PreviewImage.cpp" ;;
     foldertree_fuzz) extra="-I$ROOT/application $ROOT/application/browser/FolderTree.cpp" ;;
@@ -76,7 +76,7 @@ for target in $targets; do
     gspreview_fuzz) extra="-I$ROOT/application $ROOT/application/preview/GsPreviewCtrl.cpp \
         $ROOT/application/preview/OrbitGadget.cpp $ROOT/application/frame/ResourceString.cpp" ;;
     # The rich-text reader and the code page table it uses compiled in, instrumented.
-    rtf_fuzz) extra="$ROOT/host/win/rtfreader.cpp $ROOT/host/db/dxftext.cpp $(pkg-config --cflags --libs glib-2.0)" ;;
+    rtf_fuzz) extra="$ROOT/host/win/rtfreader.cpp $ROOT/host/db/dxf/dxftext.cpp $(pkg-config --cflags --libs glib-2.0)" ;;
     esac
     # shellcheck disable=SC2086
     clang++ $FLAGS "$ROOT/tests/fuzz_sources/$target.cpp" $extra -L"$LIB" -lcadhost \

@@ -10,7 +10,7 @@
 #include "ZEFTAttributeDefinition.h"
 #include "ZEFTBlockReference.h"
 #include "ZEFTGripPoint.h"
-#include "db/database.h"
+#include "db/core/database.h"
 
 namespace {
 const std::string& folder() {

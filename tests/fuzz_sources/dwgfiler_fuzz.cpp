@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include "db/database.h"
-#include "db/dwgmemfiler.h"
+#include "db/core/database.h"
+#include "db/core/dwgmemfiler.h"
 
 namespace {
 

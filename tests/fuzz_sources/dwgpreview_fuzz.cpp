@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "db/dwgfile.h"
-#include "db/dwglayout.h"
+#include "db/dwg/dwgfile.h"
+#include "db/dwg/dwglayout.h"
 #include "gi/dib.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "db/dxftokens.h"
+#include "db/dxf/dxftokens.h"
 
 namespace {
 struct Group {

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "db/line.h"
-#include "db/symtab.h"
+#include "db/entities/line.h"
+#include "db/tables/symtab.h"
 #include "preview/GsPreviewCtrl.h"
 #include "win/winuser.h"
 

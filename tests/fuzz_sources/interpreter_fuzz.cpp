@@ -12,11 +12,11 @@
 #include <vector>
 #include "FormulaContext.h"
 #include "ZEFTGripPoint.h"
-#include "db/arc.h"
-#include "db/circle.h"
-#include "db/database.h"
-#include "db/line.h"
-#include "db/text.h"
+#include "db/entities/arc.h"
+#include "db/entities/circle.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
+#include "db/entities/text.h"
 #include "rx/print.h"
 #include "theFunctions.h"
 

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include "db/database.h"
-#include "db/dwgmemfiler.h"
-#include "db/dxffiler.h"
-#include "db/dxftokens.h"
-#include "db/face.h"
-#include "db/leader.h"
-#include "db/solid.h"
-#include "db/spline.h"
+#include "db/core/database.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/dxf/dxffiler.h"
+#include "db/dxf/dxftokens.h"
+#include "db/entities/face.h"
+#include "db/entities/leader.h"
+#include "db/entities/solid.h"
+#include "db/entities/spline.h"
 #include "gi/recorder.h"
 
 namespace {

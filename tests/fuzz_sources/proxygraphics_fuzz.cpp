@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-#include "db/database.h"
+#include "db/core/database.h"
 #include "gi/proxygraphicsreader.h"
 #include "gi/recorder.h"
 

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include "db/filereplace.h"
+#include "db/core/filereplace.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "db/blockpreview.h"
-#include "db/database.h"
+#include "db/entities/blockpreview.h"
+#include "db/core/database.h"
 #include "ed/xref.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <numbers>
-#include "db/circle.h"
+#include "db/entities/circle.h"
 #include "gi/geometry.h"
 #include "gs_support.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "db/database.h"
-#include "db/line.h"
-#include "db/polyline.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
+#include "db/entities/polyline.h"
 #include "gs/gs.h"
 #include "win/render.h"
 #include "win/winuser.h"

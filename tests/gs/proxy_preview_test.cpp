@@ -1,7 +1,7 @@
 // A preview of a block holding an entity whose class is not loaded draws the entity from its
 // proxy graphics.
 #include <gtest/gtest.h>
-#include "db/proxyentity.h"
+#include "db/entities/proxyentity.h"
 #include "gi/proxygraphicswriter.h"
 #include "gs_support.h"
 

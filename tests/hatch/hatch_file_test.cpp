@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "db/database.h"
-#include "db/dwgmemfiler.h"
-#include "db/dxffiler.h"
-#include "db/hatch.h"
-#include "db/proxyentity.h"
+#include "db/core/database.h"
+#include "db/core/dwgmemfiler.h"
+#include "db/dxf/dxffiler.h"
+#include "db/entities/hatch.h"
+#include "db/entities/proxyentity.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <numbers>
-#include "db/extents.h"
-#include "db/hatch.h"
-#include "db/hatchfill.h"
+#include "db/core/extents.h"
+#include "db/entities/hatch.h"
+#include "db/entities/hatchfill.h"
 
 using cadhost::hatch::Polygon;
 

@@ -2,13 +2,13 @@
 #include <cmath>
 #include <filesystem>
 #include "commands_fixture.h"
-#include "db/attdef.h"
-#include "db/attribute.h"
-#include "db/blockref.h"
-#include "db/circle.h"
-#include "db/line.h"
-#include "db/objectiterator.h"
-#include "db/eventreactor.h"
+#include "db/entities/attdef.h"
+#include "db/entities/attribute.h"
+#include "db/entities/blockref.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
+#include "db/core/objectiterator.h"
+#include "db/core/eventreactor.h"
 #include "ed/editor.h"
 #include "ed/drawingfiles.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include "commands_fixture.h"
-#include "db/blockpreview.h"
-#include "db/line.h"
+#include "db/entities/blockpreview.h"
+#include "db/entities/line.h"
 #include "ed/drawingfiles.h"
 #include "gi/dib.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "db/database.h"
-#include "db/entity.h"
+#include "db/core/database.h"
+#include "db/entities/entity.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/input.h"

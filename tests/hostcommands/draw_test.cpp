@@ -1,11 +1,11 @@
 #include <cmath>
 #include "commands_fixture.h"
-#include "db/arc.h"
-#include "db/attdef.h"
-#include "db/circle.h"
-#include "db/line.h"
-#include "db/polyline.h"
-#include "db/text.h"
+#include "db/entities/arc.h"
+#include "db/entities/attdef.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
+#include "db/entities/polyline.h"
+#include "db/entities/text.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 #include "commands_fixture.h"
-#include "db/circle.h"
-#include "db/dwgfile.h"
+#include "db/entities/circle.h"
+#include "db/dwg/dwgfile.h"
 #include "ed/drawingfiles.h"
 
 namespace fs = std::filesystem;

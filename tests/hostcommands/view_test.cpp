@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include "commands_fixture.h"
-#include "db/circle.h"
-#include "db/line.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
 #include "ed/display.h"
 #include "ed/sysvar.h"
 

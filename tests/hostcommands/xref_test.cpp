@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include "commands_fixture.h"
-#include "db/blockref.h"
-#include "db/circle.h"
-#include "db/line.h"
+#include "db/entities/blockref.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
 #include "ed/drawingfiles.h"
 #include "ed/xref.h"
 

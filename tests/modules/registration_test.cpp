@@ -1,6 +1,6 @@
 // Loading and unloading the object enabler: class registration in each build.
 #include "modules_support.h"
-#include "db/object.h"
+#include "db/core/object.h"
 #include "win/guiddef.h"
 #include "win/resources.h"
 

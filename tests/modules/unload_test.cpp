@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <memory>
 #include "modules_support.h"
-#include "db/database.h"
-#include "db/entity.h"
+#include "db/core/database.h"
+#include "db/entities/entity.h"
 
 using namespace modtest;
 

@@ -7,9 +7,9 @@
 #include "ax/errorinfo.h"
 #include "ax/guidtext.h"
 #include "ax/objectwrapper.h"
-#include "db/database.h"
-#include "db/entity.h"
-#include "db/symtab.h"
+#include "db/core/database.h"
+#include "db/entities/entity.h"
+#include "db/tables/symtab.h"
 
 using namespace modtest;
 

@@ -3,8 +3,8 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include "db/circle.h"
-#include "db/line.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/input.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include "app/program.h"
-#include "db/database.h"
-#include "db/line.h"
+#include "db/core/database.h"
+#include "db/entities/line.h"
 #include "ed/input.h"
 #include "session_fixture.h"
 #include "win/icons.h"

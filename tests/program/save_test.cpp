@@ -8,7 +8,7 @@
 #include <fstream>
 #include "../editor/editor_fixture.h"
 #include "app/program.h"
-#include "db/line.h"
+#include "db/entities/line.h"
 
 namespace fs = std::filesystem;
 

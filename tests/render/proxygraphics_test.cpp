@@ -5,8 +5,8 @@
 #include <functional>
 #include <numbers>
 #include <vector>
-#include "db/database.h"
-#include "db/symtab.h"
+#include "db/core/database.h"
+#include "db/tables/symtab.h"
 #include "gi/proxygraphicsformat.h"
 #include "gi/proxygraphicsreader.h"
 #include "gi/proxygraphicswriter.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "db/database.h"
+#include "db/core/database.h"
 #include "gi/renderer.h"
 
 namespace rendertest {

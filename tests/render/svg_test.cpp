@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
-#include "db/arc.h"
-#include "db/circle.h"
-#include "db/line.h"
-#include "db/text.h"
+#include "db/entities/arc.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
+#include "db/entities/text.h"
 #include "gi/renderer.h"
 #include "gi/svgwriter.h"
 #include "render_support.h"

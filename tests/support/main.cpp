@@ -1,6 +1,6 @@
 // Test main: every test must leave no object open and break no access rule.
 #include <gtest/gtest.h>
-#include "db/object.h"
+#include "db/core/object.h"
 #include "gi/fontcaches.h"
 
 CADHOST_LEAK_CHECK_RULES

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "db/types.h"
-#include "ed/profile.h"
+#include "db/core/types.h"
+#include "win/profile.h"
 #include "ui/acuicombos.h"
 #include "ui/ctrls.h"
 #include "ui/dialog.h"

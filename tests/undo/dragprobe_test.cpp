@@ -1,7 +1,7 @@
 // GRIPEDIT drags a clone first: whatever the clone's grip move does to the drawing, queues or
 // prints is gone before the entity itself is moved once.
 #include "../hostcommands/commands_fixture.h"
-#include "db/line.h"
+#include "db/entities/line.h"
 #include "rx/print.h"
 #include "rx/rxclass.h"
 

@@ -3,7 +3,7 @@
 #include "../enabler/grip_drag_support.h"
 #include "Utilities.h"
 #include "../hostcommands/commands_fixture.h"
-#include "db/line.h"
+#include "db/entities/line.h"
 #include "undo_support.h"
 
 using namespace undotest;

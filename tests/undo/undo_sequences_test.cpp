@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 #include "../enabler/zeft_blockref_support.h"
-#include "db/circle.h"
-#include "db/line.h"
+#include "db/entities/circle.h"
+#include "db/entities/line.h"
 #include "undo_support.h"
 
 using namespace undotest;

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 #include "../dxffile/dxftestutil.h"
-#include "db/database.h"
-#include "db/undolog.h"
+#include "db/core/database.h"
+#include "db/undo/undolog.h"
 
 namespace undotest {
 

@@ -1,10 +1,10 @@
 // U, UNDO and REDO on the command line after the drawing and editing commands.
 #include "../hostcommands/commands_fixture.h"
-#include "db/attdef.h"
-#include "db/attribute.h"
-#include "db/blockref.h"
-#include "db/objectiterator.h"
-#include "db/line.h"
+#include "db/entities/attdef.h"
+#include "db/entities/attribute.h"
+#include "db/entities/blockref.h"
+#include "db/core/objectiterator.h"
+#include "db/entities/line.h"
 #include "undo_support.h"
 
 using namespace undotest;

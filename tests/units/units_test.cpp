@@ -1,4 +1,4 @@
-#include "db/units.h"
+#include "db/core/units.h"
 
 #include <gtest/gtest.h>
 

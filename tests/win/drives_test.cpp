@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include "ed/profile.h"
+#include "win/profile.h"
 #include "win/drives.h"
 #include "win/lasterror.h"
 

@@ -1,8 +1,8 @@
 #include "app/commands/commandobjects.h"
 #include <memory>
-#include "db/attribute.h"
-#include "db/blockref.h"
-#include "db/objectiterator.h"
+#include "db/entities/attribute.h"
+#include "db/entities/blockref.h"
+#include "db/core/objectiterator.h"
 #include "ed/editor.h"
 
 namespace hostcmd {

@@ -3,8 +3,8 @@
 // scope, new entities added to a block all or none, erasing, and deep cloning with the
 // editor's notifications.
 #include <vector>
-#include "db/database.h"
-#include "db/entity.h"
+#include "db/core/database.h"
+#include "db/entities/entity.h"
 
 class AcDbBlockReference;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include "app/commands/hostcommands.h"
-#include "db/units.h"
+#include "db/core/units.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/drawingfiles.h"

@@ -5,7 +5,7 @@
 // The ask functions answer as ed/prompts.h does: RTNORM, RTNONE for an empty answer where it
 // is allowed, RTKWORD (the keyword's global name in *keyword), RTCAN, RTERROR.
 #include <string>
-#include "db/database.h"
+#include "db/core/database.h"
 #include "rx/ads.h"
 
 namespace hostcmd {

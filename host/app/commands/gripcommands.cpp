@@ -10,7 +10,7 @@
 #include "app/commands/commandobjects.h"
 #include "app/commands/commandprompts.h"
 #include "app/commands/hostcommands.h"
-#include "db/undolog.h"
+#include "db/undo/undolog.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/pick.h"

@@ -1,6 +1,6 @@
 // Looking at the drawing: LIST.
 #include "app/commands/hostcommands.h"
-#include "db/entity.h"
+#include "db/entities/entity.h"
 #include "ed/pick.h"
 #include "rx/print.h"
 

@@ -8,7 +8,7 @@
 #include "app/commands/commandobjects.h"
 #include "app/commands/commandprompts.h"
 #include "app/commands/hostcommands.h"
-#include "db/blockref.h"
+#include "db/entities/blockref.h"
 #include "ed/pick.h"
 #include "ed/prompts.h"
 #include "rx/print.h"

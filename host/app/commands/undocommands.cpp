@@ -3,7 +3,7 @@
 #include <vector>
 #include "app/commands/commandprompts.h"
 #include "app/commands/hostcommands.h"
-#include "db/undolog.h"
+#include "db/undo/undolog.h"
 #include "ed/prompts.h"
 #include "rx/print.h"
 

@@ -9,7 +9,7 @@
 #include "app/commands/commandobjects.h"
 #include "app/commands/commandprompts.h"
 #include "app/commands/hostcommands.h"
-#include "db/units.h"
+#include "db/core/units.h"
 #include "ed/commandline.h"
 #include "ed/display.h"
 #include "ed/prompts.h"
