@@ -4,6 +4,8 @@
 #include "rx/ads.h"
 #include "rx/object.h"
 
+class AcDbObject;
+
 // Binary filer of objects: drawing files, undo, copy and cloning all go through it.
 class CADHOST_API AcDbDwgFiler : public AcRxObject {
 public:
@@ -71,6 +73,11 @@ public:
 
     virtual Acad::ErrorStatus seek(int64_t offset, int method) = 0;
     virtual int64_t tell() const = 0;
+
+    // A filer of a drawing file in the format's own layout reads the common part of an object
+    // record itself (owner, reactors, extension dictionary; for an entity the entity part):
+    // true when it did, its status in filerStatus().
+    virtual bool readCommonPart(AcDbObject* object) { (void)object; return false; }
 
 protected:
     AcDbDwgFiler() = default;

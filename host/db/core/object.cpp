@@ -154,6 +154,7 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
 
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
+    if (filer->readCommonPart(this)) return filer->filerStatus();
     AcDbSoftPointerId owner;
     filer->readSoftPointerId(&owner);
     Adesk::Int32 n = 0;

@@ -21,6 +21,15 @@ void DwgFileFiler::beginObject(const uint8_t* bytes, size_t size, size_t dataSta
     m_handles.setBitPosition(handleStart);
 }
 
+void DwgFileFiler::setHandleStart(size_t handleStart) {
+    if (handleStart < m_data.bitPosition()) {
+        m_status = Acad::eFilerError;
+        return;
+    }
+    m_data.limit(handleStart);
+    m_handles.setBitPosition(handleStart);
+}
+
 Acad::ErrorStatus DwgFileFiler::filerStatus() const {
     if (m_status != Acad::eOk) return m_status;
     return m_data.ok() && m_handles.ok() ? Acad::eOk : Acad::eEndOfFile;

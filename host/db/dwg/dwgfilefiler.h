@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include "db/core/filer.h"
 #include "db/dwg/dwgbitreader.h"
 
@@ -27,10 +28,23 @@ public:
     // Starts an object: its data bits run from dataStart to handleStart, its handle stream
     // from handleStart to the end of the record (bit offsets within bytes).
     void beginObject(const uint8_t* bytes, size_t size, size_t dataStart, size_t handleStart, uint64_t handle);
+    // Where the handles begin, when the record says so only within its data (R13, R14).
+    void setHandleStart(size_t handleStart);
     DwgBitReader& data() { return m_data; }
     DwgBitReader& handles() { return m_handles; }
     DwgVersion version() const { return m_version; }
     uint64_t objectHandle() const { return m_handle; }
+
+    // The common part of a record (owner, reactors, extension dictionary; for an entity the
+    // whole entity part), read by AcDbObject::dwgInFields and AcDbEntity::dwgInFields through
+    // the reader the file's reader sets; without one nothing is read, so that a class's own
+    // fields can be read alone.
+    using CommonPartReader = std::function<Acad::ErrorStatus(DwgFileFiler&, AcDbObject*)>;
+    void setCommonPartReader(CommonPartReader reader) { m_common = std::move(reader); }
+    bool readCommonPart(AcDbObject* object) override {
+        if (m_common) m_common(*this, object);
+        return true;
+    }
 
     // The handle a reference names, relative codes taken from the object's own handle.
     uint64_t resolve(const DwgHandleRef& ref) const;
@@ -100,6 +114,7 @@ private:
     DwgVersion m_version;
     DwgBitReader m_data, m_handles;
     uint64_t m_handle = 0;
+    CommonPartReader m_common;
     Acad::ErrorStatus m_status = Acad::eOk;
 };
 

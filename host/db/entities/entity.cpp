@@ -417,6 +417,7 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
+    if (filer->readCommonPart(this)) return filer->filerStatus();
     if (Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
     AcDbHardPointerId layer, linetype;
     Adesk::UInt16 color = 256;
