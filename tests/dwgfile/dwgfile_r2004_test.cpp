@@ -175,3 +175,72 @@ TEST(DwgR2004File, RefusesDamagedCopies) {
     editEncryptedHeader(bad, [](uint8_t* h) { put32(h + 0x5C, 0x7FFF); });
     expectError(bad, "damaged drawing file (section map)", "section map id");
 }
+
+// What was read, written and read again has the same sections and header fields; writing is
+// deterministic, the preview reader finds the image in the written file, and sections the format
+// cannot hold are refused.
+TEST(DwgR2004File, WritesWhatItReads) {
+    R2004_SAMPLES_OR_SKIP(files);
+    dwgtest::TempDir dir;
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        const std::vector<uint8_t> bytes = dwgtest::readBytes(path);
+        DwgR2004File read, again;
+        std::string error;
+        ASSERT_TRUE(readDwgR2004File(bytes.data(), bytes.size(), read, error)) << error;
+        std::vector<uint8_t> written, twice;
+        ASSERT_TRUE(writeDwgR2004File(read, written, error)) << error;
+        ASSERT_TRUE(writeDwgR2004File(read, twice, error)) << error;
+        EXPECT_EQ(written, twice);
+        ASSERT_TRUE(readDwgR2004File(written.data(), written.size(), again, error)) << error;
+        ASSERT_EQ(again.sections.size(), read.sections.size());
+        for (size_t i = 0; i < read.sections.size(); ++i) {
+            EXPECT_EQ(again.sections[i].name, read.sections[i].name);
+            EXPECT_EQ(again.sections[i].id, read.sections[i].id);
+            std::vector<uint8_t> data = again.sections[i].data;
+            if (read.sections[i].name == "AcDb:Preview") {
+                // Its entries give file addresses, which move with it.
+                for (size_t e = 0; e < data[20]; ++e)
+                    put32(data.data() + 21 + 9 * e + 1, get32(data.data() + 21 + 9 * e + 1) - again.previewAddress + read.previewAddress);
+                EXPECT_NE(data, again.sections[i].data);
+            }
+            EXPECT_TRUE(data == read.sections[i].data) << read.sections[i].name;
+        }
+        EXPECT_EQ(again.maintenanceVersion, read.maintenanceVersion);
+        EXPECT_EQ(again.appVersion, read.appVersion);
+        EXPECT_EQ(again.codePage, read.codePage);
+        EXPECT_NE(again.previewAddress, 0u);
+        EXPECT_NE(again.summaryInfoAddress, 0u);
+        const std::string copy = dir.file("written.dwg");
+        dwgtest::writeBytes(copy, written);
+        std::vector<uint8_t> dib, originalDib;
+        ASSERT_EQ(acdbReadDwgPreview(copy.c_str(), dib, &error), Acad::eOk) << error;
+        ASSERT_EQ(acdbReadDwgPreview(path.c_str(), originalDib, &error), Acad::eOk) << error;
+        EXPECT_EQ(dib, originalDib);
+    }
+
+    DwgR2004File odd;
+    std::vector<uint8_t> out;
+    std::string error;
+    odd.sections.push_back({std::string(64, 'n'), {1, 2, 3}});
+    EXPECT_FALSE(writeDwgR2004File(odd, out, error));
+    EXPECT_NE(error.find("longer than"), std::string::npos) << error;
+    odd.sections[0].name = "AcDb:Secret";
+    odd.sections[0].encrypted = 1;
+    EXPECT_FALSE(writeDwgR2004File(odd, out, error));
+    odd.sections[0].encrypted = 0;
+    odd.sections[0].pageSize = 0;
+    EXPECT_FALSE(writeDwgR2004File(odd, out, error));
+    // Small pages: a section over many of them comes back whole.
+    odd.sections[0].pageSize = 16;
+    odd.sections[0].data.assign(1000, 0);
+    for (size_t i = 0; i < 1000; ++i) odd.sections[0].data[i] = uint8_t(i * i);
+    odd.sections.push_back({"AcDb:Plain", std::vector<uint8_t>(100, 7), 9, 32, false});
+    ASSERT_TRUE(writeDwgR2004File(odd, out, error)) << error;
+    DwgR2004File back;
+    ASSERT_TRUE(readDwgR2004File(out.data(), out.size(), back, error)) << error;
+    ASSERT_EQ(back.sections.size(), 2u);
+    EXPECT_EQ(back.sections[0].data, odd.sections[0].data);
+    EXPECT_EQ(back.sections[1].data, odd.sections[1].data);
+    EXPECT_FALSE(back.sections[1].compressed);
+}

@@ -23,10 +23,6 @@ namespace {
 // No page holds more than the format's compression can make of it (a long count adds 0xFF per
 // byte), so no file holds sections larger than this many times its size.
 constexpr uint64_t kMostExpansion = 256;
-constexpr size_t kSectionNameSize = 64;
-constexpr size_t kSectionEntrySize = 32 + kSectionNameSize;
-constexpr size_t kSectionPageEntrySize = 16;
-constexpr size_t kSectionMapHeaderSize = 20;
 
 struct Failure {
     std::string text;

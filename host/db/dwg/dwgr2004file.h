@@ -63,4 +63,12 @@ struct CADHOST_API DwgR2004File {
 // details), or when a section is encrypted. Memory taken grows no faster than the file's size.
 CADHOST_API bool readDwgR2004File(const uint8_t* data, size_t size, DwgR2004File& out, std::string& error);
 
+// The bytes of an AC1018 file holding the sections, each cut into pages of its page size
+// (compressed pages padded with zeros to that size), the section map and the page map after
+// them; the header fields that give addresses and counts are worked out, the others written as
+// given. The entries of an uncompressed preview section, laid out for previewAddress, move
+// with it. Deterministic. False, with the reason in error, for a section the format cannot hold:
+// a name of 64 bytes or more, an encrypted one, data without a page size.
+CADHOST_API bool writeDwgR2004File(const DwgR2004File& file, std::vector<uint8_t>& out, std::string& error);
+
 }  // namespace cadhost::db::dwg

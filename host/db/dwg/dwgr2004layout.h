@@ -51,6 +51,10 @@ constexpr uint32_t kDataPageMask = 0x4164536B;
 constexpr uint32_t kCompressed = 2;
 constexpr uint32_t kNotCompressed = 1;
 constexpr uint32_t kDefaultPageSize = 0x7400;
+constexpr size_t kSectionMapHeaderSize = 20;
+constexpr size_t kSectionNameSize = 64;
+constexpr size_t kSectionEntrySize = 32 + kSectionNameSize;
+constexpr size_t kSectionPageEntrySize = 16;
 constexpr char kFileId[12] = "AcFssFcAJMB";
 constexpr uint8_t kHeaderPadding[0x14] = {0xF8, 0x46, 0x6A, 0x04, 0x96, 0x73, 0x0E, 0xD9, 0x16, 0x2F,
                                           0x67, 0x68, 0xD4, 0xF7, 0x4A, 0x4A, 0xD0, 0x57, 0x68, 0x76};
