@@ -61,6 +61,24 @@ void replacePageData(std::vector<uint8_t>& file, uint64_t address, const std::ve
     for (size_t i = 0; i < 8; ++i) put32(file.data() + address + 4 * i, v[i] ^ (kDataPageMask ^ uint32_t(address)));
 }
 
+// Changes the decompressed section map of the file, which must still fit its page.
+void editSectionMap(std::vector<uint8_t>& file, const std::function<void(std::vector<uint8_t>&)>& edit) {
+    const uint64_t at = r2004test::pageAddresses(file).at(r2004test::sectionMapId(file));
+    std::vector<uint8_t> map;
+    std::string error;
+    ASSERT_TRUE(dwgDecompress(file.data() + at + kSystemPageHeaderSize, get32(file.data() + at + 8), get32(file.data() + at + 4),
+                              map, error));
+    edit(map);
+    const std::vector<uint8_t> stream = dwgCompress(map.data(), map.size());
+    ASSERT_LE(stream.size(), get32(file.data() + at + 8) + 0x20u);
+    uint8_t* h = file.data() + at;
+    put32(h + 4, uint32_t(map.size()));
+    put32(h + 8, uint32_t(stream.size()));
+    put32(h + 16, 0);
+    put32(h + 16, pageChecksum(pageChecksum(0, h, kSystemPageHeaderSize), stream.data(), stream.size()));
+    std::copy(stream.begin(), stream.end(), file.begin() + ptrdiff_t(at + kSystemPageHeaderSize));
+}
+
 // The address of the first data page of the section.
 uint64_t dataPageOf(const std::vector<uint8_t>& bytes, const char* section) {
     DwgR2004File file;
@@ -125,8 +143,10 @@ TEST(DwgR2004File, RefusesDamagedCopies) {
         const std::string error = readError(bytes);
         EXPECT_EQ(error.rfind(part, 0), 0u) << what << ": " << error;
     };
-    for (size_t size : {size_t(0), size_t(6), size_t(0x80), size_t(0xFF)})
+    for (size_t size : {size_t(0), size_t(5)})
         expectError(std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(size)), "not an R2004 drawing file", "cut early");
+    for (size_t size : {size_t(6), size_t(0x80), size_t(0xFF)})
+        expectError(std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(size)), "damaged drawing file (file header)", "cut early");
     for (size_t size : {size_t(0x100), size_t(0x1000), good.size() / 2, good.size() - 0x40, good.size() - 1}) {
         const std::string error = readError(std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(size)));
         EXPECT_EQ(error.rfind("damaged drawing file", 0), 0u) << size << ": " << error;
@@ -174,6 +194,23 @@ TEST(DwgR2004File, RefusesDamagedCopies) {
     bad = good;
     editEncryptedHeader(bad, [](uint8_t* h) { put32(h + 0x5C, 0x7FFF); });
     expectError(bad, "damaged drawing file (section map)", "section map id");
+
+    // Sizes in the section map beyond what its pages or the file could hold are refused before
+    // anything is allocated for them: a section's size, its page size, its page count.
+    constexpr size_t kFirstSection = 20;  // the map's header
+    for (const auto& [field, value] : {std::pair<size_t, uint32_t>{4, 0x40}, {12, 0x7FFFFFFF}, {8, 0x10000}}) {
+        bad = good;
+        editSectionMap(bad, [field = field, value = value](std::vector<uint8_t>& map) {
+            for (size_t at = kFirstSection, i = 0; i < get32(map.data()); ++i) {
+                if (get32(map.data() + at + 8) > 0) {  // the first section with pages
+                    put32(map.data() + at + field, value);
+                    return;
+                }
+                at += kSectionEntrySize + kSectionPageEntrySize * get32(map.data() + at + 8);
+            }
+        });
+        expectError(bad, "damaged drawing file (section map)", "section size");
+    }
 }
 
 // What was read, written and read again has the same sections and header fields; writing is
@@ -230,6 +267,8 @@ TEST(DwgR2004File, WritesWhatItReads) {
     EXPECT_FALSE(writeDwgR2004File(odd, out, error));
     odd.sections[0].encrypted = 0;
     odd.sections[0].pageSize = 0;
+    EXPECT_FALSE(writeDwgR2004File(odd, out, error));
+    odd.sections[0].pageSize = kLargestPageSize + 1;
     EXPECT_FALSE(writeDwgR2004File(odd, out, error));
     // Small pages: a section over many of them comes back whole.
     odd.sections[0].pageSize = 16;

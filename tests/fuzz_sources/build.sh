@@ -68,7 +68,7 @@ for target in $targets; do
     # The R2004 container and its compression compiled in, instrumented, over the library's.
     dwgcompression_fuzz) extra="$ROOT/host/db/dwg/dwgcompression.cpp" ;;
     dwgr2004file_fuzz) extra="$ROOT/host/db/dwg/dwgr2004file.cpp $ROOT/host/db/dwg/dwgr2004layout.cpp \
-        $ROOT/host/db/dwg/dwgcompression.cpp $ROOT/host/db/dwg/dwglayout.cpp" ;;
+        $ROOT/host/db/dwg/dwgr2004write.cpp $ROOT/host/db/dwg/dwgcompression.cpp $ROOT/host/db/dwg/dwglayout.cpp" ;;
     # The reader compiled in, instrumented, over the library's.
     proxygraphics_fuzz) extra="$ROOT/host/gi/proxygraphicsreader.cpp" ;;
     lisp_fuzz) extra=$(cd "$ROOT/host" && host_objects ed/lisp*.cpp) ;;

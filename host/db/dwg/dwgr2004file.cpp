@@ -50,7 +50,8 @@ private:
     }
 
     void readFileHeader() {
-        if (m_size < kPagesStart || std::memcmp(m_data, "AC1018", 6) != 0) throw Failure{"not an R2004 drawing file"};
+        if (m_size < 6 || std::memcmp(m_data, "AC1018", 6) != 0) throw Failure{"not an R2004 drawing file"};
+        if (m_size < kPagesStart) damaged("file header", "the file is cut short");
         DwgR2004File& f = m_file;
         f.version.assign(reinterpret_cast<const char*>(m_data), 6);
         f.maintenanceVersion = m_data[kMaintenanceAt];
@@ -175,6 +176,7 @@ private:
             const uint64_t size = get64(e);
             const uint32_t pageCount = get32(e + 8);
             s.pageSize = get32(e + 12);
+            if (s.pageSize > kLargestPageSize) damaged(part, "implausible page size");
             const uint32_t compression = get32(e + 20);
             s.id = get32(e + 24);
             s.encrypted = get32(e + 28);

@@ -59,8 +59,8 @@ struct CADHOST_API DwgR2004File {
 
 // Reads the bytes of an AC1018 file. False, with out empty and the reason in error, when they
 // are no AC1018 file ("not an R2004 drawing file"), when any check fails ("damaged drawing file
-// (encrypted header)", "... (page map)", "... (section map)", "... (data page)", each with
-// details), or when a section is encrypted. Memory taken grows no faster than the file's size.
+// (file header)", "... (encrypted header)", "... (page map)", "... (section map)", "... (data
+// page)", each with details), or when a section is encrypted. Memory taken grows no faster than the file's size.
 CADHOST_API bool readDwgR2004File(const uint8_t* data, size_t size, DwgR2004File& out, std::string& error);
 
 // The bytes of an AC1018 file holding the sections, each cut into pages of its page size
@@ -68,7 +68,8 @@ CADHOST_API bool readDwgR2004File(const uint8_t* data, size_t size, DwgR2004File
 // them; the header fields that give addresses and counts are worked out, the others written as
 // given. The entries of an uncompressed preview section, laid out for previewAddress, move
 // with it. Deterministic. False, with the reason in error, for a section the format cannot hold:
-// a name of 64 bytes or more, an encrypted one, data without a page size.
+// a name of 64 bytes or more, an encrypted one, data without a page size or with pages over
+// 1 MiB.
 CADHOST_API bool writeDwgR2004File(const DwgR2004File& file, std::vector<uint8_t>& out, std::string& error);
 
 }  // namespace cadhost::db::dwg

@@ -51,6 +51,7 @@ constexpr uint32_t kDataPageMask = 0x4164536B;
 constexpr uint32_t kCompressed = 2;
 constexpr uint32_t kNotCompressed = 1;
 constexpr uint32_t kDefaultPageSize = 0x7400;
+constexpr uint32_t kLargestPageSize = 0x100000;  // far more than any writer uses
 constexpr size_t kSectionMapHeaderSize = 20;
 constexpr size_t kSectionNameSize = 64;
 constexpr size_t kSectionEntrySize = 32 + kSectionNameSize;

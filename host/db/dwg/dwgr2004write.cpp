@@ -235,6 +235,8 @@ bool writeDwgR2004File(const DwgR2004File& file, std::vector<uint8_t>& out, std:
             error = "section " + s.name + " is encrypted";
         else if (!s.data.empty() && (s.pageSize == 0 || (s.compressed && s.pageSize < 4)))
             error = "section " + s.name + " has no page size";
+        else if (s.pageSize > kLargestPageSize)
+            error = "section " + s.name + " has pages larger than the format allows";
         if (!error.empty()) return false;
     }
     Writer(file, out).run();
