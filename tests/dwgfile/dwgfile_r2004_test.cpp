@@ -46,13 +46,16 @@ void editEncryptedHeader(std::vector<uint8_t>& file, const std::function<void(ui
     std::copy(h.begin(), h.end(), file.begin() + ptrdiff_t(copy));
 }
 
-// Puts data in place of the data page's at address (as long as the old), checksums right.
-void replacePageData(std::vector<uint8_t>& file, uint64_t address, const std::vector<uint8_t>& data) {
+// Changes the plain header fields and the data of the data page at address (the data no
+// longer than before), keeping its checksums right.
+void editDataPage(std::vector<uint8_t>& file, uint64_t address, const std::function<void(uint32_t*, std::vector<uint8_t>&)>& edit) {
     uint32_t v[8];
     for (size_t i = 0; i < 8; ++i) v[i] = get32(file.data() + address + 4 * i) ^ (kDataPageMask ^ uint32_t(address));
+    const auto begin = file.begin() + ptrdiff_t(address + kDataPageHeaderSize);
+    std::vector<uint8_t> data(begin, begin + v[2]);
+    edit(v, data);
     ASSERT_LE(data.size(), v[2]);
-    std::copy(data.begin(), data.end(), file.begin() + ptrdiff_t(address + kDataPageHeaderSize));
-    std::fill_n(file.begin() + ptrdiff_t(address + kDataPageHeaderSize + data.size()), v[2] - data.size(), 0);
+    std::fill(std::copy(data.begin(), data.end(), begin), begin + v[2], 0);
     v[7] = pageChecksum(0, file.data() + address + kDataPageHeaderSize, v[2]);
     v[6] = 0;
     uint8_t h[32];
@@ -178,9 +181,14 @@ TEST(DwgR2004File, RefusesDamagedCopies) {
     }
     // Compressed data that refers before its start, with checksums that fit it.
     bad = good;
-    replacePageData(bad, dataPage, {0x01, 'a', 'b', 'c', 'd', 0x4C, 0x01, 0x11, 0, 0});
+    editDataPage(bad, dataPage, [](uint32_t*, std::vector<uint8_t>& data) { data = {0x01, 'a', 'b', 'c', 'd', 0x4C, 0x01, 0x11, 0, 0}; });
     expectError(bad, "damaged drawing file (data page)", "bad stream");
     EXPECT_NE(readError(bad).find("before its start"), std::string::npos);
+    // A page size other than the page map's, with checksums that fit it.
+    bad = good;
+    editDataPage(bad, dataPage, [](uint32_t* v, std::vector<uint8_t>&) { v[3] += 0x20; });
+    expectError(bad, "damaged drawing file (data page)", "page size");
+    EXPECT_NE(readError(bad).find("page map"), std::string::npos);
 
     // Counts in the header that disagree with the page map.
     for (size_t field : {size_t(0x28), size_t(0x2C), size_t(0x3C), size_t(0x40), size_t(0x50)}) {

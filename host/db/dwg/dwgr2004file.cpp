@@ -120,6 +120,9 @@ private:
         return out;
     }
 
+    // Header and data of the system page at address, read before.
+    uint64_t storedSize(uint64_t address) const { return kSystemPageHeaderSize + uint64_t(get32(m_data + address + 8)); }
+
     void readPageMap() {
         const DwgR2004File& f = m_file;
         const char* part = "page map";
@@ -153,6 +156,7 @@ private:
         if (address - kPagesStart != f.lastSectionPageEndAddress) damaged(part, "the pages end elsewhere than the file header says");
         const auto self = m_pages.find(f.sectionPageMapId);
         if (self == m_pages.end() || self->second.address != mapAddress) damaged(part, "the map is not where its own entry puts it");
+        if (storedSize(mapAddress) > self->second.size) damaged(part, "the map runs past its page");
     }
 
     void readSectionMap() {
@@ -161,6 +165,7 @@ private:
         if (slot == m_pages.end()) damaged(part, "no page with the section map's id");
         slot->second.used = true;
         const std::vector<uint8_t> map = systemPage(slot->second.address, kSectionMapType, part);
+        if (storedSize(slot->second.address) > slot->second.size) damaged(part, "the map runs past its page");
         if (map.size() < kSectionMapHeaderSize) damaged(part, "the map is cut short");
         const uint32_t count = get32(map.data());
         size_t at = kSectionMapHeaderSize;
@@ -220,6 +225,7 @@ private:
         if (v[0] != kDataPageType) damaged(part, "wrong page type");
         if (v[1] != s.id) damaged(part, "the page belongs to another section");
         if (v[2] != dataSize || get64(h + 16) != offset) damaged(part, "the page header disagrees with the section map");
+        if (v[3] != slot->second.size) damaged(part, "the page header disagrees with the page map");
         if (dataSize > m_size - address - kDataPageHeaderSize || dataSize + kDataPageHeaderSize > slot->second.size)
             damaged(part, "the page's data runs past its page");
         const uint8_t* stored = m_data + address + kDataPageHeaderSize;
