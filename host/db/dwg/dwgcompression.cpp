@@ -183,8 +183,10 @@ void putMatch(std::vector<uint8_t>& out, size_t length, size_t distance, unsigne
 // Earlier positions of each three-byte string, newest first, within the reach of a copy.
 class MatchFinder {
 public:
+    // Small inputs get small tables: positions index the chain directly below its length.
     explicit MatchFinder(const uint8_t* data, size_t size)
-        : m_data(data), m_size(size), m_head(size_t(1) << kHashBits, kNone), m_prev(kFarthest + 1, kNone) {}
+        : m_data(data), m_size(size), m_bits(hashBits(size)), m_head(size_t(1) << m_bits, kNone),
+          m_prev(std::min(size, kFarthest + 1), kNone) {}
 
     void insert(size_t pos) {
         if (pos + 3 > m_size) return;
@@ -225,13 +227,19 @@ private:
     static constexpr size_t kMaxLength = 0x10000;
     static constexpr size_t kNone = SIZE_MAX;
 
+    static unsigned hashBits(size_t size) {
+        unsigned bits = 8;
+        while (bits < kHashBits && (size_t(1) << bits) < size) ++bits;
+        return bits;
+    }
     uint32_t hash(size_t pos) const {
         const uint32_t v = uint32_t(m_data[pos]) | uint32_t(m_data[pos + 1]) << 8 | uint32_t(m_data[pos + 2]) << 16;
-        return (v * 2654435761u) >> (32 - kHashBits);
+        return (v * 2654435761u) >> (32 - m_bits);
     }
 
     const uint8_t* m_data;
     size_t m_size;
+    unsigned m_bits;
     std::vector<size_t> m_head, m_prev;
 };
 
