@@ -204,9 +204,11 @@ TEST(DwgR2004File, RefusesDamagedCopies) {
     expectError(bad, "damaged drawing file (section map)", "section map id");
 
     // Sizes in the section map beyond what its pages or the file could hold are refused before
-    // anything is allocated for them: a section's size, its page size, its page count.
+    // anything is allocated for them: a section's size, its page size, its page count; and a
+    // page that is the section map's own.
     constexpr size_t kFirstSection = 20;  // the map's header
-    for (const auto& [field, value] : {std::pair<size_t, uint32_t>{4, 0x40}, {12, 0x7FFFFFFF}, {8, 0x10000}}) {
+    for (const auto& [field, value] : {std::pair<size_t, uint32_t>{4, 0x40}, {12, 0x7FFFFFFF}, {8, 0x10000},
+                                       {kSectionEntrySize, r2004test::sectionMapId(good)}}) {
         bad = good;
         editSectionMap(bad, [field = field, value = value](std::vector<uint8_t>& map) {
             for (size_t at = kFirstSection, i = 0; i < get32(map.data()); ++i) {

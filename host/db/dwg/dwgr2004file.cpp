@@ -157,6 +157,7 @@ private:
         const auto self = m_pages.find(f.sectionPageMapId);
         if (self == m_pages.end() || self->second.address != mapAddress) damaged(part, "the map is not where its own entry puts it");
         if (storedSize(mapAddress) > self->second.size) damaged(part, "the map runs past its page");
+        self->second.used = true;
     }
 
     void readSectionMap() {
