@@ -156,7 +156,7 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
         if (!ready) {
             status = 1;
         } else {
-            if (input->interactive()) acutPrintf("cadhost: type a command, QUIT to end.");
+            if (input->interactive()) acutPrintf("\ncadhost: type a command, QUIT to end.");
             const bool stopOnFailure = !input->interactive();
             int failures = line.run(stopOnFailure);
             if (stopOnFailure && failures > 0) {

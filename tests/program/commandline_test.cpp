@@ -1,0 +1,75 @@
+// The program's command line as a person and a script meet it: messages.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include "app/program.h"
+#include "ed/input.h"
+#include "program_run.h"
+
+namespace {
+
+class CommandLine : public ProgramRunTest {
+protected:
+    CommandLine() : ProgramRunTest("cadhost-cmdline-") {}
+    void SetUp() override {
+        ProgramRunTest::SetUp();
+        if (const char* p = std::getenv("CADHOST_PROFILE")) m_savedProfile = p;
+        ::setenv("CADHOST_PROFILE", file("profile.ini").c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_savedProfile.empty()) ::unsetenv("CADHOST_PROFILE");
+        else ::setenv("CADHOST_PROFILE", m_savedProfile.c_str(), 1);
+        ProgramRunTest::TearDown();
+    }
+    bool printed(const std::string& text) const { return out.find(text) != std::string::npos; }
+    size_t count(const std::string& text) const {
+        size_t n = 0;
+        for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+        return n;
+    }
+
+    // A session in this process answered by a person (the lines given), its output in out.
+    int person(const std::string& lines, CadhostOptions options = {}) {
+        AcEdLineSource input(true, false);
+        input.push(lines);
+        testing::internal::CaptureStdout();
+        const int status = cadhostRun(options, &input);
+        out = testing::internal::GetCapturedStdout();
+        return status;
+    }
+
+private:
+    std::string m_savedProfile;
+};
+
+TEST_F(CommandLine, StartMessagesStandOnTheirOwnLinesAndTheTipsDialogIsExplained) {
+    CadhostOptions options;
+    options.modules = {QUILLMARK_MODULE};
+    ASSERT_EQ(person("click #1\nQUIT\n", options), 0) << out;
+    EXPECT_TRUE(printed("The dialog \"Getting Started Tips\" is open and waits for window events")) << out;
+    EXPECT_TRUE(printed("\"click #1\" presses OK")) << out;
+    EXPECT_TRUE(printed("dockable dialog box.\ncadhost: type a command, QUIT to end.")) << out;
+    EXPECT_EQ(count("Getting Started Tips"), 1u) << "told once\n" << out;
+}
+
+TEST_F(CommandLine, OpenSaysWhichDrawingIsCurrentAndWhichStayOpen) {
+    ASSERT_EQ(program("", "SAVEAS " + file("first.dxf") + "\nNEW\nOPEN " + file("first.dxf") + "\n"), 0) << out;
+    EXPECT_TRUE(printed("New drawing Drawing2.dwg.\nDrawing2.dwg is the current drawing.\nAlso open: first.dxf")) << out;
+    EXPECT_TRUE(printed("first.dxf is already open.\nfirst.dxf is the current drawing.\nAlso open: Drawing2.dwg")) << out;
+}
+
+TEST_F(CommandLine, QuitNamesTheUnsavedDrawingsButNotOneJustSavedUnderAnotherName) {
+    ASSERT_EQ(person("LINE 0,0 1,1\n\nSAVEAS " + file("a.dxf") + "\nLINE 2,2 3,3\n\nSAVEAS " + file("b.dxf") +
+                     "\nQUIT\n"),
+              0)
+        << out;
+    EXPECT_FALSE(printed("Unsaved changes")) << out;
+    EXPECT_FALSE(printed("Discard")) << out;
+    ASSERT_EQ(person("LINE 0,0 1,1\n\nNEW\nLINE 0,0 1,1\n\nNEW\nQUIT\nYes\nNo\n"), 0) << out;
+    EXPECT_TRUE(printed("Unsaved changes: Drawing")) << out;
+    EXPECT_EQ(count("Discard the changes to Drawing"), 2u) << out;
+    EXPECT_TRUE(printed("Command: ")) << "No keeps the session\n" << out;
+}
+
+}  // namespace
