@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <memory>
 #include "app/windowinput.h"
+#include "ed/commandaliases.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/drawingfiles.h"
 #include "ed/modules.h"
 #include "ed/winapp.h"
 #include "rx/print.h"
+#include "win/profile.h"
 #include "win/resources.h"
 
 bool cadhostParseArguments(int argc, const char* const* argv, CadhostOptions& options, std::string& error) {
@@ -103,6 +105,39 @@ void registerProgramResources() {
 }
 }  // namespace
 
+std::string cadhostShippedAliasFile() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "cadhost.pgp";
+    std::string exe(path, static_cast<size_t>(n));
+    const size_t slash = exe.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/cadhost.pgp";
+}
+
+std::string cadhostUserAliasFile() { return AcEdProfile::getString("Command Line", "Aliases"); }
+
+namespace {
+// The shipped aliases, then the user's; what cannot be read is said.
+void loadAliases() {
+    AcEdCommandAliases& aliases = AcEdCommandAliases::instance();
+    aliases.clear();
+    std::vector<std::string> problems;
+    const std::string shipped = cadhostShippedAliasFile();
+    if (!aliases.load(shipped, problems)) acutPrintf("\nThe command aliases %s cannot be read.", shipped.c_str());
+    const std::string own = cadhostUserAliasFile();
+    if (!own.empty() && !aliases.load(own, problems))
+        acutPrintf("\nYour command aliases %s cannot be read.", own.c_str());
+    for (const std::string& problem : problems) acutPrintf("\nAlias skipped: %s", problem.c_str());
+}
+
+// Once the modules have registered their commands.
+void reportAliasesWithoutCommand() {
+    for (const auto& [alias, command] : AcEdCommandAliases::instance().all())
+        if (acedHostResolveCommand(command).kind == AcEdResolvedCommand::kNone)
+            acutPrintf("\nThe alias %s names no command (%s).", alias.c_str(), command.c_str());
+}
+}  // namespace
+
 int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
     registerProgramResources();
     std::vector<std::string> names = options.modules;
@@ -135,6 +170,7 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
     {
         Session session(input);
         AcEdCommandLine& line = AcEdCommandLine::instance();
+        loadAliases();
         bool ready = true;
         // The modules come first, so that the drawing's objects of their classes are theirs.
         for (size_t i = 0; ready && i < options.modules.size(); ++i) {
@@ -153,6 +189,7 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
         } else if (ready) {
             acDocManager->newDocument();
         }
+        if (ready) reportAliasesWithoutCommand();
         if (!ready) {
             status = 1;
         } else {

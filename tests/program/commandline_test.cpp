@@ -1,4 +1,5 @@
-// The program's command line as a person and a script meet it: messages.
+// The program's command line as a person and a script meet it: messages, aliases (shipped and
+// the user's).
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -70,6 +71,26 @@ TEST_F(CommandLine, QuitNamesTheUnsavedDrawingsButNotOneJustSavedUnderAnotherNam
     EXPECT_TRUE(printed("Unsaved changes: Drawing")) << out;
     EXPECT_EQ(count("Discard the changes to Drawing"), 2u) << out;
     EXPECT_TRUE(printed("Command: ")) << "No keeps the session\n" << out;
+}
+
+TEST_F(CommandLine, ShippedAliasesReachTheirCommands) {
+    ASSERT_EQ(program("", "L 0,0 10,0\n\nCO L\n\n0,0\n5,5\n\nC 20,20 3\nLI ALL\n\nE ALL\n\nLS ALL\n\n"), 0) << out;
+    EXPECT_TRUE(printed("Command: L\nSpecify first point:")) << out;
+    EXPECT_TRUE(printed("3 found")) << out;
+    EXPECT_TRUE(printed("CIRCLE    Layer")) << out;
+    EXPECT_FALSE(printed("names no command")) << "the shipped aliases name commands that exist\n" << out;
+}
+
+TEST_F(CommandLine, TheUsersAliasesWinAndOnesWithoutACommandAreToldOnce) {
+    std::ofstream(file("mine.pgp")) << "; my aliases\nQQ, *LINE ; a line\nL, *LIST\nNOPE, *NOSUCHCOMMAND\n"
+                                       "CATALOG, DIR /W, 8, File specification: ,\nbroken\n";
+    std::ofstream(file("profile.ini")) << "[Command Line]\nAliases=" << file("mine.pgp") << "\n";
+    ASSERT_EQ(program("", "QQ 0,0 10,0\n\nL ALL\n\nNEW\n"), 0) << out;
+    EXPECT_TRUE(printed("1 found")) << "L lists now\n" << out;
+    EXPECT_EQ(count("The alias NOPE names no command (NOSUCHCOMMAND)."), 1u) << out;
+    EXPECT_TRUE(printed("mine.pgp:6: no comma between alias and command")) << out;
+    EXPECT_EQ(program("", "NOPE\n"), 1) << out;
+    EXPECT_TRUE(printed("Unknown command \"NOPE\"")) << out;
 }
 
 }  // namespace
