@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <memory>
+#include "app/terminalinput.h"
 #include "app/windowinput.h"
 #include "ed/commandaliases.h"
 #include "ed/commandline.h"
@@ -161,8 +162,8 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
             }
             owned = std::make_unique<AcEdStreamSource>(script, false, true);
         } else {
-            const bool terminal = isatty(fileno(stdin)) != 0;
-            owned = std::make_unique<AcEdStreamSource>(stdin, terminal, !terminal);
+            if (isatty(fileno(stdin))) owned = std::make_unique<CadhostTerminalSource>(stdin, stdout);
+            else owned = std::make_unique<AcEdStreamSource>(stdin, false, true);
         }
         input = owned.get();
     }

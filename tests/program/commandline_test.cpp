@@ -1,7 +1,12 @@
 // The program's command line as a person and a script meet it: messages, aliases (shipped and
-// the user's).
+// the user's), repeating the last command, and a terminal's line editor.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include "app/program.h"
@@ -38,6 +43,63 @@ protected:
         const int status = cadhostRun(options, &input);
         out = testing::internal::GetCapturedStdout();
         return status;
+    }
+
+    // The built program on a pseudo-terminal: each step waits for its text in the output (all
+    // of it so far), then types its keys. Answers the exit status (-1 when it had to be killed).
+    struct Step {
+        std::string waitFor, keys;
+    };
+    int terminal(const std::vector<Step>& steps) {
+        int master = -1;
+        const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            ::setenv("TERM", "xterm", 1);
+            ::execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        out.clear();
+        auto readFor = [&](int milliseconds) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+            for (;;) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+                if (left.count() <= 0) return true;
+                pollfd p{master, POLLIN, 0};
+                if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return true;
+                char buffer[4096];
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n <= 0) return false;  // the program ended
+                out.append(buffer, static_cast<size_t>(n));
+            }
+        };
+        auto waitFor = [&](const std::string& text, size_t from) {
+            for (int i = 0; i < 300 && out.find(text, from) == std::string::npos; ++i)
+                if (!readFor(50)) return false;
+            return out.find(text, from) != std::string::npos;
+        };
+        size_t from = 0;
+        for (const Step& step : steps) {
+            EXPECT_TRUE(waitFor(step.waitFor, from)) << "waiting for \"" << step.waitFor << "\"\n" << out;
+            from = out.size();
+            if (::write(master, step.keys.data(), step.keys.size()) < 0) break;
+            readFor(150);  // an Escape alone is told from a key's sequence by a pause
+        }
+        bool ended = false;
+        for (int i = 0; i < 100 && !ended; ++i) ended = !readFor(50);
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; ended && i < 200 && done == 0; ++i) {
+            done = ::waitpid(pid, &status, WNOHANG);
+            if (done == 0) ::usleep(50000);
+        }
+        if (done != pid) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ::close(master);
+            return -1;
+        }
+        ::close(master);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
 private:
@@ -91,6 +153,29 @@ TEST_F(CommandLine, TheUsersAliasesWinAndOnesWithoutACommandAreToldOnce) {
     EXPECT_TRUE(printed("mine.pgp:6: no comma between alias and command")) << out;
     EXPECT_EQ(program("", "NOPE\n"), 1) << out;
     EXPECT_TRUE(printed("Unknown command \"NOPE\"")) << out;
+}
+
+TEST_F(CommandLine, EnterOrSpaceRepeatsTheLastCommand) {
+    ASSERT_EQ(program("", "LINE 0,0 10,0\n\n\n0,5 10,5\n\n 0,9 10,9\n\nLIST ALL\n\n"), 0) << out;
+    EXPECT_TRUE(printed("3 found")) << out;
+    // Nothing to repeat at the start.
+    ASSERT_EQ(program("", "\n\nLIST ALL\n\n"), 0) << out;
+    EXPECT_TRUE(printed("0 found")) << out;
+}
+
+TEST_F(CommandLine, TerminalHasHistoryAndEscape) {
+    const int status = terminal({
+        {"Command: ", "NEW\r"},
+        {"Command: ", "\x1b[A"},      // the line before comes back ...
+        {"NEW", "\r"},                // ... and runs again
+        {"Drawing3.dwg", "LINE\r"},
+        {"first point: ", "\x1b"},    // Escape cancels without Enter
+        {"*Cancel*", "QUIT\r"},
+    });
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(printed("New drawing Drawing2.dwg.")) << out;
+    EXPECT_TRUE(printed("New drawing Drawing3.dwg.")) << "the up arrow recalled NEW\n" << out;
+    EXPECT_FALSE(printed("Unknown command")) << out;
 }
 
 }  // namespace
