@@ -320,7 +320,7 @@ AcEdCommandLine::Outcome AcEdCommandLine::runCommand(const std::string& typedNam
     if (r.kind == AcEdResolvedCommand::kNone) {
         std::string shown = upper(typedName);
         acedEditor->notify([&](AcEditorReactor* re) { re->unknownCommand(shown.c_str(), nullptr); });
-        print("\nUnknown command \"" + shown + "\".  Press F1 for help.");
+        print("\nUnknown command \"" + shown + "\".  Type HELP or ? for the commands.");
         softNewline();
         ++m_failures;
         return Outcome::kFailed;

@@ -1,5 +1,5 @@
 // The program's command line as a person and a script meet it: messages, aliases (shipped and
-// the user's), repeating the last command, and a terminal's line editor.
+// the user's), repeating the last command, HELP, and a terminal's line editor.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -14,6 +14,7 @@
 #include "program_run.h"
 
 namespace {
+const std::string kModule = std::string(CADHOST_BINARY_DIR) + "/bin/edtestmodule.arx";
 
 class CommandLine : public ProgramRunTest {
 protected:
@@ -163,14 +164,31 @@ TEST_F(CommandLine, EnterOrSpaceRepeatsTheLastCommand) {
     EXPECT_TRUE(printed("0 found")) << out;
 }
 
-TEST_F(CommandLine, TerminalHasHistoryAndEscape) {
+TEST_F(CommandLine, HelpListsTheCommandsAndTellsWhatOneAsks) {
+    ASSERT_EQ(program("--load '" + kModule + "'", "HELP\n\n?\nHELP CIRCLE\nHELP C\nHELP NOSUCH\n"), 0) << out;
+    EXPECT_EQ(count("Commands of cadhost:"), 2u) << out;
+    EXPECT_TRUE(printed("drawing    LINE CIRCLE ARC PLINE TEXT ATTDEF")) << out;
+    EXPECT_TRUE(printed("Commands of the loaded modules:")) << out;
+    EXPECT_TRUE(printed("CIRCLE: Draws a circle.\n  Specify center point for circle or [3P/2P]")) << out;
+    EXPECT_TRUE(printed("C (alias of CIRCLE): Draws a circle.")) << out;
+    EXPECT_TRUE(printed("Unknown command \"NOSUCH\". HELP lists the commands.")) << out;
+    // Inside a command, 'HELP tells about that command.
+    ASSERT_EQ(program("", "LINE 'HELP\n\n0,0 1,1\n\n"), 0) << out;
+    EXPECT_TRUE(printed("Enter a command name <LINE>: ")) << out;
+    EXPECT_TRUE(printed("LINE: Draws lines.")) << out;
+    EXPECT_TRUE(printed("Resuming LINE command.")) << out;
+}
+
+TEST_F(CommandLine, TerminalHasHistoryEscapeAndF1) {
     const int status = terminal({
         {"Command: ", "NEW\r"},
         {"Command: ", "\x1b[A"},      // the line before comes back ...
         {"NEW", "\r"},                // ... and runs again
         {"Drawing3.dwg", "LINE\r"},
         {"first point: ", "\x1b"},    // Escape cancels without Enter
-        {"*Cancel*", "QUIT\r"},
+        {"*Cancel*", "\x1bOP"},       // F1 asks for help
+        {"command name or <list>: ", "\r"},
+        {"Commands of cadhost:", "QUIT\r"},
     });
     EXPECT_EQ(status, 0) << out;
     EXPECT_TRUE(printed("New drawing Drawing2.dwg.")) << out;
