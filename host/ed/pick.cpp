@@ -18,16 +18,6 @@ AcDbDatabase* drawing() {
     return acdbHostApplicationServices()->workingDatabase();
 }
 
-double varReal(const char* name, double fallback) {
-    resbuf rb;
-    if (acedGetVar(name, &rb) != RTNORM) return fallback;
-    if (rb.restype == RTREAL) return rb.resval.rreal;
-    if (rb.restype == RTSHORT) return rb.resval.rint;
-    if (rb.restype == RTPOINT) return rb.resval.rpoint[1];
-    if (rb.restype == RTSTR) std::free(rb.resval.rstring);
-    return fallback;
-}
-
 void setErrno(int value) {
     resbuf rb;
     rb.restype = RTSHORT;
@@ -179,12 +169,28 @@ int askCorner(const char* prompt, AcGePoint3d& p) {
 }
 }  // namespace
 
-double acedHostPickTolerance() {
-    const double pickbox = varReal("PICKBOX", 3);
-    const double viewSize = varReal("VIEWSIZE", 1.0);
-    const double screenHeight = varReal("SCREENSIZE", 600);
-    if (!(viewSize > 0) || !(screenHeight > 0)) return std::max(pickbox, 1.0) * 1e-3;
-    return std::max(pickbox, 1.0) * viewSize / screenHeight;
+double acedHostPickTolerance() { return acedHostPixelTolerance(acedHostVariableNumber("PICKBOX", 3)); }
+
+double acedHostPixelTolerance(double pixels) {
+    const double viewSize = acedHostVariableNumber("VIEWSIZE", 1.0);
+    const double screenHeight = acedHostVariableNumber("SCREENSIZE", 600);
+    if (!(viewSize > 0) || !(screenHeight > 0)) return std::max(pixels, 1.0) * 1e-3;
+    return std::max(pixels, 1.0) * viewSize / screenHeight;
+}
+
+AcDbObjectIdArray acedHostEntitiesNear(const AcGePoint3d& point, double tolerance) {
+    AcDbObjectIdArray near;
+    for (AcDbObjectId id : spaceEntities()) {
+        AcArray<AcGePoint3dArray> paths;
+        if (outline(id, tolerance, paths) && distanceToOutline(point, paths) <= tolerance) near.append(id);
+    }
+    return near;
+}
+
+double acedHostOutlineDistance(const AcDbEntity* entity, const AcGePoint3d& point, double tolerance) {
+    AcArray<AcGePoint3dArray> paths;
+    entity->getOutline(paths, std::max(tolerance * 0.25, 1e-6));
+    return distanceToOutline(point, paths);
 }
 
 AcDbObjectId acedHostPickEntity(const AcGePoint3d& point, double tolerance) {

@@ -34,6 +34,7 @@ const std::vector<VarDef>& table() {
     static const std::vector<VarDef> vars = {
         {"ANGBASE", RTREAL, Scope::kDrawing, false, 0.0},
         {"ANGDIR", RTSHORT, Scope::kDrawing, false, 0, 0, 1},
+        {"APERTURE", RTSHORT, Scope::kSession, false, 10, 1, 50},
         {"ATTDIA", RTSHORT, Scope::kDrawing, false, 0, 0, 1},
         {"ATTMODE", RTSHORT, Scope::kDrawing, false, 1, 0, 2},
         {"ATTREQ", RTSHORT, Scope::kDrawing, false, 1, 0, 1},
@@ -61,6 +62,7 @@ const std::vector<VarDef>& table() {
         {"LUNITS", RTSHORT, Scope::kDrawing, false, 2, 1, 5},
         {"LUPREC", RTSHORT, Scope::kDrawing, false, 4, 0, 8},
         {"MIRRTEXT", RTSHORT, Scope::kDrawing, false, 0, 0, 1},
+        {"OSMODE", RTSHORT, Scope::kSession, false, 0, 0, 32767},
         {"PDMODE", RTSHORT, Scope::kDrawing, false, 0},
         {"PDSIZE", RTREAL, Scope::kDrawing, false, 0.0},
         {"PICKBOX", RTSHORT, Scope::kSession, false, 3, 0, 50},
@@ -462,4 +464,14 @@ bool acedHostSetVariableText(const char* name, const std::string& text, std::str
         break;
     }
     return setVar(name, &rb, false, message) == RTNORM;
+}
+
+double acedHostVariableNumber(const char* name, double fallback) {
+    resbuf rb;
+    if (acedGetVar(name, &rb) != RTNORM) return fallback;
+    if (rb.restype == RTREAL) return rb.resval.rreal;
+    if (rb.restype == RTSHORT) return rb.resval.rint;
+    if (rb.restype == RTPOINT) return rb.resval.rpoint[1];
+    if (rb.restype == RTSTR) std::free(rb.resval.rstring);
+    return fallback;
 }

@@ -7,9 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include "app/program.h"
+#include "db/entities/blockref.h"
+#include "db/entities/line.h"
+#include "ed/docman.h"
 #include "ed/input.h"
 #include "program_run.h"
 
@@ -196,4 +201,74 @@ TEST_F(CommandLine, TerminalHasHistoryEscapeAndF1) {
     EXPECT_FALSE(printed("Unknown command")) << out;
 }
 
+const std::string kDoors = std::string(CADHOST_BINARY_DIR) + "/examples/doors.dxf";
+
+// Answers computed when they are asked for, from the drawing as it is then.
+class ComputedInput : public AcEdInputSource {
+public:
+    std::vector<std::function<std::string()>> lines;
+    bool readLine(std::string& line) override {
+        if (m_next >= lines.size()) return false;
+        line = lines[m_next++]();
+        return true;
+    }
+    bool interactive() const override { return false; }
+    bool echoes() const override { return true; }
+
+private:
+    size_t m_next = 0;
+};
+
+template <class Fn>
+void forEachEntity(Fn&& fn) {
+    AcDbDatabase* db = acDocManager->curDocument()->database();
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return;
+    for (const AcDbObjectId& id : space->entityIds()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+        fn(entity);
+        entity->close();
+    }
+    space->close();
+}
+
+TEST_F(CommandLine, IntelligentBlocksSnapThroughTheEnabler) {
+    CadhostOptions options;
+    options.modules = {TAMSELDBX4_MODULE};
+    options.drawing = kDoors;
+    AcGePoint3d insertion, pick, start(-1e9, 0, 0);
+    std::string kind;
+    ComputedInput input;
+    input.lines = {[] { return std::string("ZOOM E"); },
+                   [&] {
+                       // A point on an intelligent block's outline.
+                       forEachEntity([&](AcDbEntity* e) {
+                           auto* reference = AcDbBlockReference::cast(e);
+                           if (!reference || !kind.empty()) return;
+                           kind = e->isA()->name();
+                           insertion = reference->position();
+                           AcArray<AcGePoint3dArray> paths;
+                           e->getOutline(paths, 0.01);
+                           if (!paths.isEmpty() && !paths[0].isEmpty()) pick = paths[0][0];
+                       });
+                       char text[200];
+                       std::snprintf(text, sizeof text, "LINE INS %.12g,%.12g 0,0", pick.x, pick.y);
+                       return std::string(text);
+                   },
+                   [] { return std::string(); },
+                   [&] {
+                       forEachEntity([&](AcDbEntity* e) {
+                           if (auto* l = AcDbLine::cast(e)) start = l->startPoint();
+                       });
+                       return std::string("QUIT");
+                   }};
+    testing::internal::CaptureStdout();
+    const int status = cadhostRun(options, &input);
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(kind, "ZEFTBlockReference") << out;
+    EXPECT_NEAR(start.x, insertion.x, 1e-9) << out;
+    EXPECT_NEAR(start.y, insertion.y, 1e-9) << out;
+}
 }  // namespace

@@ -99,7 +99,7 @@ void listCommands() {
         aliases += (aliases.empty() ? "" : "  ") + alias + "=" + command;
     if (!aliases.empty()) acutPrintf("\nAliases: %s", aliases.c_str());
     acutPrintf("\nHELP name tells what a command asks. Enter or Space at the Command prompt repeats the last "
-               "command.");
+               "command; END, MID, CEN, QUA, INT, INS, NOD, PER, TAN, NEA or NON before a point snaps it.");
 }
 
 void describe(const std::string& typed) {
