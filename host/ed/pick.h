@@ -30,6 +30,9 @@ CADHOST_API AcDbObjectId acedHostPickEntity(const AcGePoint3d& point, double tol
 // The last entity of the current space that is not erased (null id when none).
 CADHOST_API AcDbObjectId acedHostLastEntity();
 // "Select objects:" until an empty answer: points pick, "ALL", "Last", "Window" and "Crossing"
-// (two corners) add entities of the current space. RTNORM with at least one id, RTNONE when
-// nothing was selected, RTCAN / RTERROR as for prompts.
+// (two corners), "WPolygon" and "CPolygon" (a polygon's points), "Fence" (points of a line)
+// and "Previous" (the last selection of the drawing, erased entities left out) take entities
+// of the current space; after "Remove" they are taken out instead, until "Add". RTNORM with at
+// least one id (they become the previous selection), RTNONE when nothing was selected, RTCAN
+// / RTERROR as for prompts.
 CADHOST_API int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids);
