@@ -19,11 +19,15 @@ const std::map<std::string, const char*>& helpTexts() {
         {"LINE", "Draws lines.\nSpecify first point:\nSpecify next point or [Close/Undo]: Enter ends; Close joins the "
                  "first point; Undo takes back the last segment."},
         {"CIRCLE", "Draws a circle.\nSpecify center point for circle or [3P/2P]: 3P through three points, 2P on a "
-                   "diameter's two ends.\nSpecify radius of circle or [Diameter]:"},
+                   "diameter's two ends.\nSpecify radius of circle or [Diameter] <last radius>: Enter takes the last "
+                   "radius (CIRCLERAD)."},
         {"ARC", "Draws an arc.\nSpecify start point of arc or [Center]:\nSpecify second point of arc:\nSpecify end "
                 "point of arc:\nWith Center: the center, the start point, then the end point or [Angle] (the included "
                 "angle; negative turns clockwise)."},
-        {"PLINE", "Draws a polyline.\nSpecify start point:\nSpecify next point or [Close/Undo]: Enter ends."},
+        {"PLINE", "Draws a polyline of lines and arcs.\nSpecify start point:\nSpecify next point or "
+                  "[Arc/Halfwidth/Width/Undo/Close]:\nSpecify endpoint of arc or [Line/Halfwidth/Width/Undo/Close]: "
+                  "arcs continue tangent to the segment before.\nWidth, Halfwidth: starting and ending width of the "
+                  "next segments (the last one is kept in PLINEWID). Enter ends."},
         {"TEXT", "Writes one line of text.\nSpecify start point of text:\nSpecify height <TEXTSIZE>: (unless the "
                  "style fixes it)\nSpecify rotation angle of text <0>:\nEnter text:"},
         {"ATTDEF", "Defines an attribute.\nEnter attribute tag name:\nEnter attribute prompt:\nEnter default "
