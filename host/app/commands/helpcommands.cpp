@@ -74,6 +74,8 @@ const std::map<std::string, const char*>& helpTexts() {
         {"REGEN", "Regenerates the drawing."},
         {"ZOOM", "Changes the view (also inside another command: 'ZOOM).\nSpecify corner of window, enter a scale "
                  "factor (nX) or [All/Center/Extents/Window]:"},
+        {"PAN", "Moves the view (also inside another command: 'PAN).\nSpecify base point or displacement:\nSpecify "
+                "second point or <use first point as displacement>:"},
         {"EXPORT", "Writes a picture of the drawing.\nEnter file name (.png or .svg):\nExport [View/Extents] "
                    "<View>:\nSpecify picture size <WIDTHxHEIGHT>:"},
         {"HELP", "Lists the commands, or tells what one asks.\nEnter a command name or <list>:"},
