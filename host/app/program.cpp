@@ -51,7 +51,7 @@ std::string cadhostUsage() {
            "  drawing         a .dxf or .dwg drawing to open (else a new drawing)\n"
            "  --script FILE   run the commands of FILE, then end; the first failure ends it\n"
            "  --load MODULE   load a module (.arx/.dbx) before the drawing opens\n"
-           "Without a script the commands come from standard input; QUIT ends the session.\n";
+           "Without a script the commands come from standard input; HELP lists them, QUIT ends the session.\n";
 }
 
 namespace {
@@ -194,7 +194,7 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
         if (!ready) {
             status = 1;
         } else {
-            if (input->interactive()) acutPrintf("\ncadhost: type a command, QUIT to end.");
+            if (input->interactive()) acutPrintf("\ncadhost: type a command (HELP lists them), QUIT to end.");
             const bool stopOnFailure = !input->interactive();
             int failures = line.run(stopOnFailure);
             if (stopOnFailure && failures > 0) {

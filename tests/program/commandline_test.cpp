@@ -118,7 +118,7 @@ TEST_F(CommandLine, StartMessagesStandOnTheirOwnLinesAndTheTipsDialogIsExplained
     ASSERT_EQ(person("click #1\nQUIT\n", options), 0) << out;
     EXPECT_TRUE(printed("The dialog \"Getting Started Tips\" is open and waits for window events")) << out;
     EXPECT_TRUE(printed("\"click #1\" presses OK")) << out;
-    EXPECT_TRUE(printed("dockable dialog box.\ncadhost: type a command, QUIT to end.")) << out;
+    EXPECT_TRUE(printed("dockable dialog box.\ncadhost: type a command (HELP lists them), QUIT to end.")) << out;
     EXPECT_EQ(count("Getting Started Tips"), 1u) << "told once\n" << out;
 }
 
