@@ -225,16 +225,6 @@ struct Lines {
     }
 };
 
-// The previous selection set and the drawing it was made in.
-struct PreviousSelection {
-    AcDbDatabase* db = nullptr;
-    AcDbObjectIdArray ids;
-};
-PreviousSelection& previousSelection() {
-    static PreviousSelection previous;
-    return previous;
-}
-
 int askCorner(const char* prompt, AcGePoint3d& p) {
     ads_point pt;
     int rc = acedGetPoint(nullptr, prompt, pt);
@@ -402,9 +392,8 @@ int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids) {
             AcDbObjectId id = acedHostLastEntity();
             if (!id.isNull()) found.append(id);
         } else if (keyword == "Previous") {
-            const PreviousSelection& previous = previousSelection();
-            if (previous.db == drawing())
-                for (const AcDbObjectId& id : previous.ids)
+            if (AcApDocument* doc = acDocManager->curDocument())
+                for (const AcDbObjectId& id : doc->previousSelection())
                     if (!id.isErased()) found.append(id);
         } else if (!keyword.empty()) {
             if ((rc = askArea(keyword, found)) != RTNORM) return rc;
@@ -414,6 +403,6 @@ int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids) {
             for (const AcDbObjectId& id : found) chosen.add(id);
         reportFound(chosen, found.length(), ids.length());
     }
-    if (!ids.isEmpty()) previousSelection() = PreviousSelection{drawing(), ids};
+    if (AcApDocument* doc = acDocManager->curDocument(); doc && !ids.isEmpty()) doc->previousSelection() = ids;
     return ids.isEmpty() ? RTNONE : RTNORM;
 }

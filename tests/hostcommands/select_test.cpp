@@ -32,6 +32,12 @@ TEST_F(Selection, PreviousTakesTheLastSelectionAgain) {
     // Erased objects of the previous selection are left out.
     ASSERT_EQ(script("LIST P\n\n"), 0) << out;
     EXPECT_TRUE(printed("0 found")) << out;
+    // Each drawing keeps its own.
+    ASSERT_EQ(script("LIST ALL\n\n"), 0) << out;
+    ASSERT_NE(acDocManager->newDocument(), nullptr);
+    out.clear();
+    ASSERT_EQ(script("LIST P\n\n"), 0) << out;
+    EXPECT_TRUE(printed("0 found")) << out;
 }
 
 TEST_F(Selection, FenceTakesWhatItCrosses) {
