@@ -74,6 +74,7 @@ for target in $targets; do
     lisp_fuzz) extra=$(cd "$ROOT/host" && host_objects ed/lisp*.cpp) ;;
     dxftokens_fuzz) extra="$ROOT/host/db/dxf/dxftokens.cpp" ;;
     dlginit_fuzz) extra="$ROOT/host/win/dlginit.cpp" ;;
+    aliases_fuzz) extra="$ROOT/host/ed/commandaliases.cpp" ;;
     previewimage_fuzz) extra="-I$ROOT/application $ROOT/application/browser/PreviewImage.cpp" ;;
     foldertree_fuzz) extra="-I$ROOT/application $ROOT/application/browser/FolderTree.cpp" ;;
     # The preview control, its gadget and the string loader compiled in, instrumented.
