@@ -1,6 +1,6 @@
-// Solids, traces, 3-D faces, splines and leaders as the program draws them (EXPORT) and as the
-// independent reader ezdxf draws them: the two pictures ink the same places, each kind alone
-// and all together.
+// Solids, traces, 3-D faces, splines, leaders and multiline text as the program draws them
+// (EXPORT) and as the independent reader ezdxf draws them: the two pictures ink the same
+// places, each kind alone and all together.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,8 +75,9 @@ protected:
         out.assign(std::istreambuf_iterator<char>(in), {});
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
+    // The last figure of that label (ezdxf's warnings about fonts say "Falling back").
     double figure(const char* label) const {
-        const size_t at = out.find(label);
+        const size_t at = out.rfind(label);
         return at == std::string::npos ? -1.0 : std::stod(out.substr(at + std::strlen(label)));
     }
     // Both coverages of one drawing; false when the peers are missing.
@@ -92,6 +93,14 @@ protected:
         ours = figure("coverage ");
         theirs = figure(" back ");
         return true;
+    }
+    // The program's picture of other entities compared with ezdxf's of an earlier drawing.
+    bool exportAgainst(const std::string& name, const std::string& entities, const std::string& reference) {
+        std::ofstream(file(name + ".dxf")) << drawing(entities);
+        std::ofstream(file("run.scr")) << "EXPORT\n" << file(name + ".png") << "\nExtents\n\nQUIT\n";
+        if (run(kProgram + " '" + file(name + ".dxf") + "' --script '" + file("run.scr") + "'") != 0) return false;
+        return run("/usr/bin/python3 '" + kCoverage + "' '" + file(reference + ".dxf") + "' '" + file(name + ".png") +
+                   "' '" + file("x.png") + "'") == 0;
     }
     fs::path folder;
     std::string out;
@@ -125,12 +134,29 @@ TEST_F(EntityPictures, EzdxfInksWhereTheProgramDoes) {
     std::string withoutSolids;
     for (const Kind& k : kinds())
         if (std::string(k.name) != "solid") withoutSolids += k.groups;
-    std::ofstream(file("partial.dxf")) << drawing(withoutSolids);
-    std::ofstream(file("run.scr")) << "EXPORT\n" << file("partial.png") << "\nExtents\n\nQUIT\n";
-    ASSERT_EQ(run(kProgram + " '" + file("partial.dxf") + "' --script '" + file("run.scr") + "'"), 0) << out;
-    ASSERT_EQ(run("/usr/bin/python3 '" + kCoverage + "' '" + file("all.dxf") + "' '" + file("partial.png") + "' '" +
-                  file("x.png") + "'"),
-              0);
+    ASSERT_TRUE(exportAgainst("partial", withoutSolids, "all"));
     EXPECT_LT(figure(" back "), 0.9) << out;
+}
+
+// Multiline text with changes of face, colour and height, a stacked fraction and words wrapped
+// at the reference width: lines break where ezdxf breaks them and runs take its sizes. The same
+// text with its codes left unapplied (as plain runs of the base height) inks elsewhere.
+TEST_F(EntityPictures, EzdxfLaysOutMultilineTextAsTheProgramDoes) {
+    if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
+    const auto mtext = [](const std::string& contents) {
+        return "0\nMTEXT\n100\nAcDbEntity\n8\n0\n100\nAcDbMText\n" + points(10, {{0, 0}}) +
+               "40\n2.5\n41\n45\n71\n1\n1\n" + contents + "\n";
+    };
+    const std::string coded =
+        "Plain {\\fDejaVu Serif|b1;Bold} {\\fDejaVu Sans|i1;italic} {\\C1;red} {\\c16711680;blue}\\P"
+        "wrap these words at the width of the {\\H2x;box} \\S1/2;";
+    double ours = 0, theirs = 0;
+    if (!compare("mtext", mtext(coded), ours, theirs)) GTEST_SKIP() << "ezdxf or matplotlib is missing: " << out;
+    EXPECT_GE(ours, 0.9) << out;
+    EXPECT_GE(theirs, 0.85) << out;
+
+    ASSERT_TRUE(exportAgainst("plain", mtext("Plain Bold italic red blue\\Pwrap these words at the width of the box 1/2"),
+                              "mtext"));
+    EXPECT_LT(figure("coverage "), 0.85) << out;
 }
 }  // namespace
