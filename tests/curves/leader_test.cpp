@@ -192,17 +192,9 @@ TEST_F(CurveDbTest, DrawingFileKeepsTheAnnotation) {
     addToModel(l);
     for (const char* kind : {".dwg", ".dxf"}) {
         SCOPED_TRACE(kind);
-        const std::string path = ::testing::TempDir() + "leader_" + std::to_string(::getpid()) + kind;
-        const bool dxf = kind[2] == 'x';
-        ASSERT_EQ(dxf ? db.dxfOut(path.c_str()) : db.saveAs(path.c_str()), Acad::eOk) << db.lastError();
         AcDbDatabase back(false, true);
-        ASSERT_EQ(dxf ? back.readDxfFile(path.c_str()) : back.readDwgFile(path.c_str()), Acad::eOk)
-            << back.lastError();
-        std::remove(path.c_str());
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, back.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const std::vector<AcDbObjectId> ids = space->entityIds();
-        space->close();
+        std::vector<AcDbObjectId> ids;
+        ASSERT_TRUE(savedAndRead(kind, back, ids));
         ASSERT_EQ(ids.size(), 2u);
         AcDbLeader* read = nullptr;
         ASSERT_EQ(acdbOpenObject(read, ids[1], AcDb::kForRead), Acad::eOk);

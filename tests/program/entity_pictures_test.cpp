@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -53,9 +54,11 @@ const std::vector<Kind>& kinds() {
     return k;
 }
 
-std::string drawing(const std::string& entities) {
+// A drawing of the entities, and of objects (an OBJECTS section, the first a root dictionary)
+// when there are any.
+std::string drawing(const std::string& entities, const std::string& objects = "") {
     return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
-           "0\nENDSEC\n0\nEOF\n";
+           "0\nENDSEC\n" + (objects.empty() ? "" : "0\nSECTION\n2\nOBJECTS\n" + objects + "0\nENDSEC\n") + "0\nEOF\n";
 }
 
 class EntityPictures : public ::testing::Test {
@@ -81,9 +84,10 @@ protected:
         return at == std::string::npos ? -1.0 : std::stod(out.substr(at + std::strlen(label)));
     }
     // Both coverages of one drawing; false when the peers are missing.
-    bool compare(const std::string& name, const std::string& entities, double& ours, double& theirs) {
+    bool compare(const std::string& name, const std::string& entities, double& ours, double& theirs,
+                 const std::string& objects = "") {
         const std::string dxf = file(name + ".dxf"), png = file(name + ".png");
-        std::ofstream(dxf) << drawing(entities);
+        std::ofstream(dxf) << drawing(entities, objects);
         std::ofstream(file("run.scr")) << "LIST ALL\n\nEXPORT\n" << png << "\nExtents\n\nQUIT\n";
         EXPECT_EQ(run(kProgram + " '" + dxf + "' --script '" + file("run.scr") + "'"), 0) << out;
         EXPECT_EQ(out.find("Proxy"), std::string::npos) << out;
@@ -158,5 +162,52 @@ TEST_F(EntityPictures, EzdxfLaysOutMultilineTextAsTheProgramDoes) {
     ASSERT_TRUE(exportAgainst("plain", mtext("Plain Bold italic red blue\\Pwrap these words at the width of the box 1/2"),
                               "mtext"));
     EXPECT_LT(figure("coverage "), 0.85) << out;
+}
+
+// A multiline of three elements in its style's colours with caps at both ends, its style an
+// object of the drawing: ezdxf draws it alike, also as the program saves it; rotated and undone
+// it is saved as it was read.
+TEST_F(EntityPictures, EzdxfDrawsMultilinesAsTheProgramDoes) {
+    if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
+    const double r = std::sqrt(0.5);
+    std::string mline = "0\nMLINE\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbMline\n2\nTRIPLE\n340\n2F\n40\n2\n70\n0\n"
+                        "71\n1\n72\n3\n73\n3\n" + points(10, {{0, 0}});
+    const struct {
+        double x, y, dx, dy, mx, my, stretch;
+    } vertices[] = {{0, 0, 1, 0, 0, 1, 1}, {40, 0, 0, 1, -r, r, std::sqrt(2.0)}, {40, 30, 0, 1, -1, 0, 1}};
+    for (const auto& v : vertices) {
+        mline += points(11, {{v.x, v.y}}) + points(12, {{v.dx, v.dy}}) + points(13, {{v.mx, v.my}});
+        for (double offset : {0.0, -3.0, -6.0})
+            mline += "74\n2\n41\n" + std::to_string(offset * v.stretch) + "\n41\n0\n75\n0\n";
+    }
+    const std::string objects =
+        "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nACAD_MLINESTYLE\n350\nD\n"
+        "0\nDICTIONARY\n5\nD\n330\nC\n100\nAcDbDictionary\n3\nTRIPLE\n350\n2F\n"
+        "0\nMLINESTYLE\n5\n2F\n330\nD\n100\nAcDbMlineStyle\n2\nTRIPLE\n70\n272\n3\n\n62\n256\n51\n90\n52\n90\n"
+        "71\n3\n49\n1.5\n62\n1\n6\nBYLAYER\n49\n0\n62\n3\n6\nBYLAYER\n49\n-1.5\n62\n5\n6\nBYLAYER\n";
+    double ours = 0, theirs = 0;
+    if (!compare("mline", mline, ours, theirs, objects)) GTEST_SKIP() << "ezdxf or matplotlib is missing: " << out;
+    EXPECT_GE(ours, 0.95) << out;
+    EXPECT_GE(theirs, 0.95) << out;
+    EXPECT_EQ(out.find("Proxy"), std::string::npos);
+
+    std::ofstream(file("run.scr")) << "SAVEAS\n" << file("saved.dxf") << "\nROTATE\nALL\n\n0,0\n30\nSAVEAS\n"
+                                   << file("rotated.dxf") << "\nU\nSAVEAS\n" << file("undone.dxf") << "\nQUIT\n";
+    ASSERT_EQ(run(kProgram + " '" + file("mline.dxf") + "' --script '" + file("run.scr") + "'"), 0) << out;
+    ASSERT_EQ(run("/usr/bin/python3 '" + kCoverage + "' '" + file("saved.dxf") + "' '" + file("mline.png") + "' '" +
+                  file("saved.png") + "'"),
+              0)
+        << out;
+    EXPECT_GE(figure("coverage "), 0.95) << out;
+    EXPECT_GE(figure(" back "), 0.95) << out;
+    const auto entity = [this](const std::string& name) {
+        std::ifstream in(file(name));
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const size_t from = text.find("\nMLINE\n");
+        return from == std::string::npos ? std::string() : text.substr(from, text.find("\n  0\n", from + 1) - from);
+    };
+    EXPECT_NE(entity("saved.dxf").find("AcDbMline"), std::string::npos);
+    EXPECT_NE(entity("rotated.dxf"), entity("saved.dxf"));
+    EXPECT_EQ(entity("undone.dxf"), entity("saved.dxf"));
 }
 }  // namespace
