@@ -210,4 +210,32 @@ TEST_F(EntityPictures, EzdxfDrawsMultilinesAsTheProgramDoes) {
     EXPECT_NE(entity("rotated.dxf"), entity("saved.dxf"));
     EXPECT_EQ(entity("undone.dxf"), entity("saved.dxf"));
 }
+
+// Leaders whose own dimension style overrides set the arrow size and choose the arrow blocks
+// _NONE and _OPEN: the program draws the arrows ezdxf draws; without the overrides it draws
+// the drawing's closed filled arrows, which ezdxf does not ink.
+TEST_F(EntityPictures, EzdxfDrawsTheArrowsOfLeaderOverrides) {
+    if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
+    const std::string peer = std::string(CADHOST_SOURCE_DIR) + "/tests/program/peers/ezdxf_leaders.py";
+    for (const char* kind : {"overrides", "plain"}) {
+        const int made = run("/usr/bin/python3 '" + peer + "' '" + file(std::string(kind) + ".dxf") + "'" +
+                             (kind[0] == 'p' ? " plain" : ""));
+        if (made == 3) GTEST_SKIP() << "ezdxf is missing: " << out;
+        ASSERT_EQ(made, 0) << out;
+    }
+    std::ofstream(file("run.scr")) << "EXPORT\n" << file("overrides.png") << "\nExtents\n\nQUIT\n";
+    ASSERT_EQ(run(kProgram + " '" + file("overrides.dxf") + "' --script '" + file("run.scr") + "'"), 0) << out;
+    const int rc = run("/usr/bin/python3 '" + kCoverage + "' '" + file("overrides.dxf") + "' '" +
+                       file("overrides.png") + "' '" + file("overrides-ezdxf.png") + "'");
+    if (rc == 3) GTEST_SKIP() << "ezdxf or matplotlib is missing: " << out;
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_GE(figure("coverage "), 0.98) << out;
+    EXPECT_GE(figure(" back "), 0.98) << out;
+    std::ofstream(file("run.scr")) << "EXPORT\n" << file("plain.png") << "\nExtents\n\nQUIT\n";
+    ASSERT_EQ(run(kProgram + " '" + file("plain.dxf") + "' --script '" + file("run.scr") + "'"), 0) << out;
+    ASSERT_EQ(run("/usr/bin/python3 '" + kCoverage + "' '" + file("overrides.dxf") + "' '" + file("plain.png") +
+                  "' '" + file("x.png") + "'"),
+              0);
+    EXPECT_LT(figure(" back "), 0.96) << out;
+}
 }  // namespace
