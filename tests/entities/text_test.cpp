@@ -448,6 +448,22 @@ TEST_F(TextTest, MTextInlineCodesChangeTheRunsTheyReach) {
     EXPECT_TRUE(static_cast<AcDbEntity*>(pieces[7])->isKindOf(AcDbLine::desc()));
     for (void* p : pieces) delete static_cast<AcDbEntity*>(p);
 
+    // Underlined, overlined and struck-through runs get their lines along their widths.
+    mt.setContents("a \\Lbb\\l {\\Oc\\Kd}e");
+    AcGiRecordingDraw lined;
+    ASSERT_TRUE(lined.draw(&mt));
+    const std::vector<const AcGiPrimitive*> runs = lined.primitives(AcGiPrimitiveType::kText);
+    const std::vector<const AcGiPrimitive*> rules = lined.primitives(AcGiPrimitiveType::kPolyline);
+    ASSERT_EQ(runs.size(), 5u);  // "a ", "bb", "c", "d", "e" (the lone space between draws nothing)
+    ASSERT_EQ(rules.size(), 4u);
+    EXPECT_NEAR(rules[0]->points[0].x, runs[1]->position.x, 1e-9);  // under "bb"
+    EXPECT_NEAR(rules[0]->points[1].x - rules[0]->points[0].x, 2.0 * acgiTextLength("bb"), 1e-9);
+    EXPECT_LT(rules[0]->points[0].y, runs[1]->position.y);
+    EXPECT_GT(rules[1]->points[0].y, runs[2]->position.y + 2.0);  // over "c"
+    EXPECT_GT(rules[2]->points[0].y, runs[3]->position.y + 2.0);  // over "d", and through it
+    EXPECT_GT(rules[3]->points[0].y, runs[3]->position.y);
+    EXPECT_LT(rules[3]->points[0].y, runs[3]->position.y + 2.0);
+
     // Unbalanced and deeply nested groups, and codes without their end, stay harmless.
     mt.setContents((std::string(100000, '{') + "x\\H" + std::string(5000, '}') + "\\S1/").c_str());
     AcGiRecordingDraw deep;

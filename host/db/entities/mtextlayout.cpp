@@ -101,7 +101,9 @@ std::vector<Paragraph> parse(const std::string& s, const MTextFormat& base) {
             case 'P': case 'N': paragraph(); break;
             case '~': cur += ' '; break;
             case '\\': case '{': case '}': cur += d; break;
-            case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
+            case 'L': case 'l': flush(); f.underline = d == 'L'; break;
+            case 'O': case 'o': flush(); f.overline = d == 'O'; break;
+            case 'K': case 'k': flush(); f.strike = d == 'K'; break;
             case 'S': {
                 const std::string v = valueOf(s, i + 2, next);
                 size_t at = v.find_first_of("^/#");
@@ -295,6 +297,12 @@ MTextLayout layoutMText(const std::string& contents, const MTextFormat& base, do
         for (const Item* item : line.items) x += placeItem(*item, x, baseline, &l, open);
     }
     l.height = -baseline;
+    for (const MTextLayout::Run& run : l.runs) {
+        const double h = run.format.height, x1 = run.x + run.width;
+        if (run.format.underline) l.rules.push_back({run.x, run.y - 0.25 * h, x1, run.y - 0.25 * h, run.format});
+        if (run.format.overline) l.rules.push_back({run.x, run.y + 1.25 * h, x1, run.y + 1.25 * h, run.format});
+        if (run.format.strike) l.rules.push_back({run.x, run.y + 0.5 * h, x1, run.y + 0.5 * h, run.format});
+    }
     return l;
 }
 

@@ -7,7 +7,8 @@
 namespace cadhost::ent {
 
 // What a piece of multiline text is drawn with: the inline codes \f, \H, \W, \Q, \C and \c
-// change it up to the end of their {} group.
+// change it up to the end of their {} group, as do \L \O \K (and \l \o \k) that turn
+// underline, overline and strike-through on (and off).
 struct MTextFormat {
     AcGiTextFace face;
     double height = 1.0;       // cap height
@@ -16,9 +17,11 @@ struct MTextFormat {
     int color = -1;            // an index colour set by \C (0 by block, 256 by layer); -1: the entity's
     bool hasRgb = false;       // a true colour set by \c
     AcGiRgb rgb;
+    bool underline = false, overline = false, strike = false;
     bool operator==(const MTextFormat& o) const {
         return face == o.face && height == o.height && widthFactor == o.widthFactor && oblique == o.oblique &&
-               color == o.color && hasRgb == o.hasRgb && (!hasRgb || rgb == o.rgb);
+               color == o.color && hasRgb == o.hasRgb && (!hasRgb || rgb == o.rgb) && underline == o.underline &&
+               overline == o.overline && strike == o.strike;
     }
 };
 
@@ -32,7 +35,8 @@ struct MTextLayout {
         double x = 0, y = 0;  // left end of its baseline
         double width = 0;
     };
-    // The bar of a stacked fraction or the slash of a diagonal one.
+    // The bar of a stacked fraction, the slash of a diagonal one, and the lines under, over and
+    // through runs.
     struct Rule {
         double x0, y0, x1, y1;
         MTextFormat format;
