@@ -256,3 +256,42 @@ TEST_F(CurveDbTest, MlineDrawingFilesKeepTheStyle) {
     }
     EXPECT_EQ(db.numOpenObjects(), 0);
 }
+
+// Written out to a drawing of its own (a clone through the wblock filer), the multiline brings
+// its style along and draws from the style's copy; a copy within the drawing shares the style.
+TEST_F(CurveDbTest, MlineClonesKeepTheirStyle) {
+    const AcDbObjectId styleId = addStyle(db);
+    auto* m = new AcDbMline;
+    m->setVertices(lShape());
+    m->setStyle(styleId, "TRIPLE");
+    const AcDbObjectId id = addToModel(m);
+    AcDbDatabase* made = nullptr;
+    ASSERT_EQ(db.wblock(made, AcDbObjectIdArray{id}, AcGePoint3d(0, 0, 0)), Acad::eOk);
+    std::unique_ptr<AcDbDatabase> out(made);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, out->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const std::vector<AcDbObjectId> ids = space->entityIds();
+    space->close();
+    ASSERT_EQ(ids.size(), 1u);
+    AcDbMline* copy = nullptr;
+    ASSERT_EQ(acdbOpenObject(copy, ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_FALSE(copy->style().isNull());
+    EXPECT_EQ(copy->style().database(), out.get());
+    AcGiRecordingDraw rec;
+    EXPECT_TRUE(rec.draw(copy));
+    ASSERT_EQ(rec.count(AcGiPrimitiveType::kPolyline), 8u);
+    EXPECT_EQ(rec.primitives(AcGiPrimitiveType::kPolyline)[1]->effective.color, 3);
+    copy->close();
+    EXPECT_EQ(out->numOpenObjects(), 0);
+
+    AcDbIdMapping map;
+    AcDbObjectIdArray list{id};
+    ASSERT_EQ(db.deepCloneObjects(list, db.modelSpaceId(), map), Acad::eOk);
+    AcDbIdPair pair(id, AcDbObjectId::kNull, false);
+    ASSERT_TRUE(map.compute(pair));
+    ASSERT_EQ(acdbOpenObject(copy, pair.value(), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(copy->style(), styleId);
+    EXPECT_EQ(copy->numVertices(), 3);
+    copy->close();
+    EXPECT_EQ(db.numOpenObjects(), 0);
+}
