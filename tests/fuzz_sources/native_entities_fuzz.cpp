@@ -18,7 +18,11 @@
 #include "db/entities/mtext.h"
 #include "db/entities/solid.h"
 #include "db/entities/spline.h"
+#include "gi/fontcaches.h"
 #include "gi/recorder.h"
+
+// Multiline text measures its runs in fonts: fontconfig's allocations live to the end.
+CADHOST_LEAK_CHECK_RULES
 
 namespace {
 AcDbDatabase* database() {
