@@ -464,6 +464,16 @@ TEST_F(TextTest, MTextInlineCodesChangeTheRunsTheyReach) {
     EXPECT_GT(rules[3]->points[0].y, runs[3]->position.y);
     EXPECT_LT(rules[3]->points[0].y, runs[3]->position.y + 2.0);
 
+    // \A puts a smaller run's middle or top where the tallest run of its line has them.
+    mt.setContents("{\\H2x;T}{\\A1;m}{\\A2;t}b");
+    AcGiRecordingDraw aligned;
+    ASSERT_TRUE(aligned.draw(&mt));
+    const std::vector<const AcGiPrimitive*> parts = aligned.primitives(AcGiPrimitiveType::kText);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_NEAR(parts[1]->position.y - parts[0]->position.y, 1.0, 1e-9);  // heights 4 and 2
+    EXPECT_NEAR(parts[2]->position.y - parts[0]->position.y, 2.0, 1e-9);
+    EXPECT_NEAR(parts[3]->position.y, parts[0]->position.y, 1e-9);
+
     // Unbalanced and deeply nested groups, and codes without their end, stay harmless.
     mt.setContents((std::string(100000, '{') + "x\\H" + std::string(5000, '}') + "\\S1/").c_str());
     AcGiRecordingDraw deep;

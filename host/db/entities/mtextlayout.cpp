@@ -146,7 +146,13 @@ std::vector<Paragraph> parse(const std::string& s, const MTextFormat& base) {
                 }
                 break;
             }
-            case 'A': case 'a': case 'T': case 't': case 'p': case 'h': case 'q': case 'w':
+            case 'A': {
+                flush();
+                double v = 0;
+                if (parseNumber(valueOf(s, i + 2, next), v) && (v == 0 || v == 1 || v == 2)) f.align = static_cast<int>(v);
+                break;
+            }
+            case 'a': case 'T': case 't': case 'p': case 'h': case 'q': case 'w':
                 valueOf(s, i + 2, next);
                 break;
             default: cur += c; next = i + 1; break;  // \U+XXXX and the like are decoded when drawn
@@ -294,7 +300,12 @@ MTextLayout layoutMText(const std::string& contents, const MTextFormat& base, do
         baseline -= i == 0 ? line.height : spacingFactor * kLineSpacing * std::max(line.height, lines[i - 1].height);
         double x = column == 0 ? 0.0 : column == 1 ? (l.width - line.width) / 2 : l.width - line.width;
         bool open = false;
-        for (const Item* item : line.items) x += placeItem(*item, x, baseline, &l, open);
+        for (const Item* item : line.items) {
+            const double room = line.height - item->format.height;
+            const double raise = item->format.align == 1 ? room / 2 : item->format.align == 2 ? room : 0.0;
+            if (raise != 0.0) open = false;
+            x += placeItem(*item, x, baseline + raise, &l, open);
+        }
     }
     l.height = -baseline;
     for (const MTextLayout::Run& run : l.runs) {

@@ -8,7 +8,8 @@ namespace cadhost::ent {
 
 // What a piece of multiline text is drawn with: the inline codes \f, \H, \W, \Q, \C and \c
 // change it up to the end of their {} group, as do \L \O \K (and \l \o \k) that turn
-// underline, overline and strike-through on (and off).
+// underline, overline and strike-through on (and off) and \A that aligns smaller runs with the
+// bottom, the middle or the top of the tallest in their line.
 struct MTextFormat {
     AcGiTextFace face;
     double height = 1.0;       // cap height
@@ -18,10 +19,11 @@ struct MTextFormat {
     bool hasRgb = false;       // a true colour set by \c
     AcGiRgb rgb;
     bool underline = false, overline = false, strike = false;
+    int align = 0;  // \A: 0 bottom (on the baseline), 1 middle, 2 top
     bool operator==(const MTextFormat& o) const {
         return face == o.face && height == o.height && widthFactor == o.widthFactor && oblique == o.oblique &&
                color == o.color && hasRgb == o.hasRgb && (!hasRgb || rgb == o.rgb) && underline == o.underline &&
-               overline == o.overline && strike == o.strike;
+               overline == o.overline && strike == o.strike && align == o.align;
     }
 };
 
