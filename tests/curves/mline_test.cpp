@@ -61,13 +61,13 @@ void writeGroups(AcDbDxfMemoryFiler& f, bool markers) {
 }
 
 // A style as a drawing file keeps it (an object of a class the host files by its groups):
-// elements in red, green and blue, line caps at both ends.
-AcDbObjectId addStyle(AcDbDatabase& db) {
+// elements in red, green and blue, line caps at both ends unless other flags are given.
+AcDbObjectId addStyle(AcDbDatabase& db, const char* flags = "272") {
     auto* style = new AcDbProxyObject;
     style->setOriginalNames("AcDbMlineStyle", "MLINESTYLE", "");
     AcArray<AcDbProxyObject::DxfGroup>& g = style->dxfGroups();
     for (const auto& [code, text] : std::initializer_list<std::pair<int, const char*>>{
-             {100, "AcDbMlineStyle"}, {2, "TRIPLE"}, {70, "272"}, {3, ""}, {62, "256"}, {51, "90"}, {52, "90"},
+             {100, "AcDbMlineStyle"}, {2, "TRIPLE"}, {70, flags}, {3, ""}, {62, "256"}, {51, "90"}, {52, "90"},
              {71, "3"}, {49, "0.5"}, {62, "1"}, {6, "BYLAYER"}, {49, "0"}, {62, "3"}, {6, "BYLAYER"},
              {49, "-0.5"}, {62, "5"}, {6, "BYLAYER"}})
         g.append({code, text});
@@ -293,5 +293,36 @@ TEST_F(CurveDbTest, MlineClonesKeepTheirStyle) {
     EXPECT_EQ(copy->style(), styleId);
     EXPECT_EQ(copy->numVertices(), 3);
     copy->close();
+    EXPECT_EQ(db.numOpenObjects(), 0);
+}
+
+// Round caps are half circles outward between the outermost elements, each half in its
+// element's colour; they count in the extents.
+TEST_F(CurveDbTest, MlineRoundCapsAreHalfCircles) {
+    const AcDbObjectId styleId = addStyle(db, "1088");  // 64 | 1024
+    auto* m = new AcDbMline;
+    m->setVertices(lShape());
+    m->setStyle(styleId, "TRIPLE");
+    const AcDbObjectId id = addToModel(m);
+    AcDbMline* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, id, AcDb::kForRead), Acad::eOk);
+    AcGiRecordingDraw rec;
+    EXPECT_TRUE(rec.draw(open));
+    EXPECT_EQ(rec.count(AcGiPrimitiveType::kPolyline), 6u);  // no line caps
+    const std::vector<const AcGiPrimitive*> arcs = rec.primitives(AcGiPrimitiveType::kArc);
+    ASSERT_EQ(arcs.size(), 4u);
+    expectPoint(arcs[0]->center, AcGePoint3d(0, -1, 0));
+    EXPECT_NEAR(arcs[0]->radius, 1.0, 1e-12);
+    expectPoint(arcs[0]->startPoint(), AcGePoint3d(0, 0, 0));
+    expectPoint(arcs[0]->endPoint(), AcGePoint3d(-1, -1, 0));  // the tip, away from the line
+    expectPoint(arcs[1]->endPoint(), AcGePoint3d(0, -2, 0));
+    EXPECT_EQ(arcs[0]->effective.color, 1);
+    EXPECT_EQ(arcs[1]->effective.color, 5);
+    expectPoint(arcs[2]->endPoint(), AcGePoint3d(11, 9, 0));  // the end cap's tip
+    AcDbExtents ext;
+    ASSERT_EQ(open->getGeomExtents(ext), Acad::eOk);
+    expectPoint(ext.minPoint(), AcGePoint3d(-1, -2, 0));
+    expectPoint(ext.maxPoint(), AcGePoint3d(12, 9, 0));
+    open->close();
     EXPECT_EQ(db.numOpenObjects(), 0);
 }

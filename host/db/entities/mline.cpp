@@ -267,6 +267,56 @@ void AcDbMline::draw(AcGiGeometry& g, AcGiSubEntityTraits& traits) const {
         const AcGePoint3d pts[2] = {piece.from, piece.to};
         g.polyline(2, pts, &m_d.normal);
     }
+    // Arc caps: half circles outward between the outermost elements (round caps) and between
+    // the pairs of elements within them (inner arcs), each half in its element's colour.
+    for (const Arc& arc : arcs(style.flags)) {
+        for (int half = 0; half < 2; ++half) {
+            const size_t e = half ? arc.to : arc.from;
+            if (styled && e < style.elements.size()) element.apply(style.elements[e].color, style.elements[e].linetype);
+            else element.restore();
+            const AcGeVector3d start = half ? arc.outward : arc.start;
+            g.circularArc(arc.center, arc.radius, arc.normal, start, kPi / 2);
+        }
+    }
+}
+
+std::vector<AcDbMline::Arc> AcDbMline::arcs(int styleFlags) const {
+    std::vector<Arc> out;
+    const std::vector<Vertex>& v = m_d.vertices;
+    const size_t n = v.size();
+    if (n < 2 || (m_d.flags & kClosed)) return out;
+    for (int end = 0; end < 2; ++end) {
+        const bool round = styleFlags & (end ? 1024 : 64), inner = styleFlags & (end ? 512 : 32);
+        if ((!round && !inner) || (m_d.flags & (end ? kSuppressEndCaps : kSuppressStartCaps))) continue;
+        const Vertex& at = end ? v[n - 1] : v[0];
+        AcGeVector3d outward = end ? v[n - 1].point - v[n - 2].point : -v[0].direction;
+        if (!end && outward.length() < 1e-12) outward = v[0].point - v[1].point;
+        if (outward.length() < 1e-12) continue;
+        outward.normalize();
+        // The elements by their place across the line.
+        std::vector<size_t> order;
+        for (size_t e = 0; e < at.elements.size(); ++e)
+            if (!at.elements[e].params.empty()) order.push_back(e);
+        std::sort(order.begin(), order.end(), [&at](size_t a, size_t b) {
+            return at.elements[a].params[0] > at.elements[b].params[0];
+        });
+        for (size_t k = round ? 0 : 1; k + 1 < order.size() - k && (k == 0 || inner); ++k) {
+            const size_t a = order[k], b = order[order.size() - 1 - k];
+            const AcGePoint3d pa = at.point + at.miter * at.elements[a].params[0];
+            const AcGePoint3d pb = at.point + at.miter * at.elements[b].params[0];
+            const double radius = (pa - pb).length() / 2;
+            if (!(radius > 1e-12)) continue;
+            Arc arc{pa + (pb - pa) / 2, (pa - pb).normal(), outward, AcGeVector3d(), radius, a, b};
+            arc.start = (pa - arc.center).normal();
+            arc.normal = arc.start.crossProduct(outward);
+            if (arc.normal.length() < 1e-12) continue;
+            arc.normal.normalize();
+            // A half circle from pa through the outward point to pb.
+            arc.outward = arc.normal.crossProduct(arc.start);
+            out.push_back(arc);
+        }
+    }
+    return out;
 }
 
 Adesk::Boolean AcDbMline::worldDraw(AcGiWorldDraw* mode) {
@@ -389,6 +439,13 @@ Acad::ErrorStatus AcDbMline::getGeomExtents(AcDbExtents& ext) const {
         ext.addPoint(p.to);
     }
     for (const Vertex& v : m_d.vertices) ext.addPoint(v.point);
+    Style style;
+    readStyle(m_d.style, style);
+    for (const Arc& arc : arcs(style.flags)) {
+        ext.addPoint(arc.center + arc.start * arc.radius);
+        ext.addPoint(arc.center + arc.outward * arc.radius);
+        ext.addPoint(arc.center - arc.start * arc.radius);
+    }
     return m_d.vertices.empty() ? Acad::eInvalidExtents : Acad::eOk;
 }
 

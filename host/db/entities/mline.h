@@ -12,7 +12,7 @@ class AcGiSubEntityTraits;
 // segment the line runs (the further parameters: start and stop distances, the last start
 // running to the segment's end). The style (an MLINESTYLE object, kept as the drawing file
 // held it) gives the elements' colours and linetypes, the fill and the caps; without it the
-// lines draw in the entity's properties.
+// lines draw in the entity's properties. Caps are lines or half circles (round and inner arcs).
 class CADHOST_API AcDbMline : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(AcDbMline);
@@ -87,6 +87,16 @@ private:
     // The lines of the elements, the line caps (1 at the start, 2 at the end) and miters
     // (element SIZE_MAX), and the outlines of the fill (four corners a segment).
     void pieces(int caps, bool miters, std::vector<Piece>& lines, std::vector<AcGePoint3d>* fill) const;
+    // A half circle cap from element `from` to element `to`: its centre, a normal about which
+    // start turns a quarter to outward and another to the far element.
+    struct Arc {
+        AcGePoint3d center;
+        AcGeVector3d start, outward, normal;
+        double radius;
+        size_t from, to;
+    };
+    // The arc caps the style's flags ask for (32/64 at the start, 512/1024 at the end).
+    std::vector<Arc> arcs(int styleFlags) const;
     void draw(AcGiGeometry& geometry, AcGiSubEntityTraits& traits) const;
     static bool valid(const Data& d);
     Data m_d;
