@@ -164,9 +164,9 @@ TEST_F(EntityPictures, EzdxfLaysOutMultilineTextAsTheProgramDoes) {
     EXPECT_LT(figure("coverage "), 0.85) << out;
 }
 
-// A multiline of three elements in its style's colours with caps at both ends, its style an
-// object of the drawing: ezdxf draws it alike, also as the program saves it; rotated and undone
-// it is saved as it was read.
+// A multiline of three elements in its style's colours with caps at both ends (lines, or half
+// circles), its style an object of the drawing: ezdxf draws it alike, also as the program saves
+// it; rotated and undone it is saved as it was read.
 TEST_F(EntityPictures, EzdxfDrawsMultilinesAsTheProgramDoes) {
     if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
     const double r = std::sqrt(0.5);
@@ -190,6 +190,13 @@ TEST_F(EntityPictures, EzdxfDrawsMultilinesAsTheProgramDoes) {
     EXPECT_GE(ours, 0.95) << out;
     EXPECT_GE(theirs, 0.95) << out;
     EXPECT_EQ(out.find("Proxy"), std::string::npos);
+    // Round caps at both ends (64 and 1024) in place of the line caps.
+    std::string round = objects;
+    const std::string lineCaps = "70\n272\n";
+    round.replace(round.find(lineCaps), lineCaps.size(), "70\n1088\n");
+    ASSERT_TRUE(compare("mline-round", mline, ours, theirs, round));
+    EXPECT_GE(ours, 0.95) << out;
+    EXPECT_GE(theirs, 0.95) << out;
 
     std::ofstream(file("run.scr")) << "SAVEAS\n" << file("saved.dxf") << "\nROTATE\nALL\n\n0,0\n30\nSAVEAS\n"
                                    << file("rotated.dxf") << "\nU\nSAVEAS\n" << file("undone.dxf") << "\nQUIT\n";
