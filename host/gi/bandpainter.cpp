@@ -5,6 +5,7 @@
 #include <thread>
 #include "gi/cairotext.h"
 #include "gi/fontcaches.h"
+#include "gi/textmeasure.h"
 
 namespace {
 constexpr int kOverlap = 8;  // rows of its neighbours a band draws with its own
@@ -34,6 +35,7 @@ void BandPainter::Round::clear() {
     xy.clear();
     arcs.clear();
     texts.clear();
+    faces.clear();
     shapes.clear();
 }
 
@@ -98,11 +100,12 @@ void BandPainter::stroke(AcGiRgb rgb, double width) { endShape(rgb, width, false
 void BandPainter::fill(AcGiRgb rgb, double width) { endShape(rgb, width, true, -1); }
 
 void BandPainter::text(const std::string& utf8, const cairo_matrix_t& fontMatrix, double x, double y, AcGiRgb rgb,
-                       double width) {
+                       double width, const AcGiTextFace& face) {
     m_gathering.xy.push_back(x);
     m_gathering.xy.push_back(y);
     m_gathering.arcs.push_back({fontMatrix, 0.0, 0.0});
     m_gathering.texts.push_back(utf8);
+    m_gathering.faces.push_back(face);
     endShape(rgb, width, false, static_cast<int32_t>(m_gathering.texts.size() - 1));
 }
 
@@ -114,7 +117,16 @@ void BandPainter::replay(cairo_t* cr, const Shape& shape) const {
     const double* xy = round.xy.data() + shape.xy;
     const ArcStep* arc = round.arcs.data() + shape.arc;
     if (shape.text >= 0) {
+        const AcGiTextFace& face = round.faces[static_cast<size_t>(shape.text)];
+        if (face.isDefault()) {
+            acgiShowText(cr, round.texts[static_cast<size_t>(shape.text)].c_str(), arc->m, xy[0], xy[1]);
+            return;
+        }
+        cairo_font_face_t* previous = cairo_font_face_reference(cairo_get_font_face(cr));
+        acgiSelectFace(cr, face);
         acgiShowText(cr, round.texts[static_cast<size_t>(shape.text)].c_str(), arc->m, xy[0], xy[1]);
+        cairo_set_font_face(cr, previous);
+        cairo_font_face_destroy(previous);
         return;
     }
     for (uint32_t i = shape.first; i < shape.end; ++i) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 #include "gi/palette.h"
+#include "gi/textface.h"
 #include "rx/export.h"
 
 namespace gi {
@@ -35,8 +36,9 @@ public:
     // Ends the shape, stroked with a line width or filled, in a colour.
     void stroke(AcGiRgb rgb, double width);
     void fill(AcGiRgb rgb, double width);
-    // Text as acgiShowText draws it.
-    void text(const std::string& utf8, const cairo_matrix_t& fontMatrix, double x, double y, AcGiRgb rgb, double width);
+    // Text as acgiShowText draws it, in a face (the default one: the face setup selects).
+    void text(const std::string& utf8, const cairo_matrix_t& fontMatrix, double x, double y, AcGiRgb rgb, double width,
+              const AcGiTextFace& face = AcGiTextFace());
     // Draws what was kept and waits for it; the first failure of a band's drawing is kept.
     void flush();
     cairo_status_t status() const { return m_status; }
@@ -62,6 +64,7 @@ private:
         std::vector<double> xy;          // of moves and lines, in step order
         std::vector<ArcStep> arcs;       // of arcs, in step order
         std::vector<std::string> texts;  // of text shapes, with its origin in xy and matrix in arcs
+        std::vector<AcGiTextFace> faces;  // of the texts
         std::vector<Shape> shapes;
         void clear();
     };

@@ -146,9 +146,13 @@ double dimReal(AcDbDatabase* db, const char* name, double fallback) {
 }
 }  // namespace
 
-double AcDbDimension::arrowSize(AcDbDatabase* db) {
+double AcDbDimension::arrowSize(AcDbDatabase* db, double sizeOverride, double scaleOverride) {
     const double fallback = Sizes().arrow;
-    return db ? dimReal(db, "DIMASZ", fallback) * dimScale(db) : fallback;
+    const double size = std::isfinite(sizeOverride) && sizeOverride >= 0 ? sizeOverride
+                        : db                                            ? dimReal(db, "DIMASZ", fallback)
+                                                                        : fallback;
+    const double scale = std::isfinite(scaleOverride) && scaleOverride > 0 ? scaleOverride : db ? dimScale(db) : 1.0;
+    return size * scale;
 }
 
 AcDbDimension::Sizes AcDbDimension::sizes() const {

@@ -1,4 +1,5 @@
 #include "db/entities/hatch.h"
+#include "db/entities/hatchpatterns.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -227,6 +228,16 @@ Acad::ErrorStatus AcDbHatch::setPatternProperties(double angle, double scale, bo
     return Acad::eOk;
 }
 const std::vector<AcDbHatch::PatternLine>& AcDbHatch::patternLines() const { assertReadEnabled(); return m_d.lines; }
+
+std::vector<AcDbHatch::PatternLine> AcDbHatch::namedLines() const {
+    std::vector<PatternLine> lines;
+    if (m_d.solid || m_d.patternType != kPreDefined) return lines;
+    AcDbDatabase* db = database();
+    if (!cadhost::hatch::predefinedPattern(m_d.name, m_d.angle, m_d.scale, !db || db->headerInt("MEASUREMENT", 1) != 0,
+                                           lines))
+        lines.clear();
+    return lines;
+}
 Acad::ErrorStatus AcDbHatch::setPatternLines(const std::vector<PatternLine>& lines) {
     for (const PatternLine& l : lines)
         if (!std::isfinite(l.angle) || !finite(l.base) || !finite(l.offset) ||
@@ -316,8 +327,10 @@ Adesk::Boolean AcDbHatch::worldDraw(AcGiWorldDraw* mode) {
         if (gradient) traits.setColor(color);
         return Adesk::kTrue;
     }
+    // A pattern named without its lines draws the predefined pattern of that name.
+    const std::vector<PatternLine> named = m_d.lines.empty() ? namedLines() : std::vector<PatternLine>();
     AcGePoint3d seg[2];
-    bool drawn = cadhost::hatch::patternSegments(loops, m_d.lines, kMaxPatternLines, kMaxPatternSegments,
+    bool drawn = cadhost::hatch::patternSegments(loops, m_d.lines.empty() ? named : m_d.lines, kMaxPatternLines, kMaxPatternSegments,
                                                  [&](const AcGePoint2d& a, const AcGePoint2d& b) {
                                                      seg[0] = world(a);
                                                      seg[1] = world(b);
@@ -435,7 +448,8 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform) {
             }
         }
     }
-    std::vector<PatternLine> lines = m_d.lines;
+    // A pattern named without its lines gets them, so that they move with the hatch.
+    std::vector<PatternLine> lines = m_d.lines.empty() ? namedLines() : m_d.lines;
     for (PatternLine& l : lines) {
         l.angle = mapAngle(l.angle);
         l.base = mapPoint(l.base);

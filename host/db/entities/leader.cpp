@@ -1,11 +1,14 @@
 #include "db/entities/leader.h"
+#include <cctype>
 #include <cmath>
+#include <string>
 #include "db/entities/curvesupport.h"
 #include "db/core/database.h"
 #include "db/entities/dimension.h"
 #include "db/entities/entitysupport.h"
 #include "db/core/hostinternal.h"
 #include "db/entities/nurbs.h"
+#include "db/tables/symtab.h"
 #include "gi/geometry.h"
 #include "rx/print.h"
 #include "rx/rxclass.h"
@@ -88,10 +91,48 @@ Acad::ErrorStatus AcDbLeader::setDimensionStyleName(const std::string& name) {
     return Acad::eOk;
 }
 
+AcDbLeader::Arrow AcDbLeader::arrow() const {
+    AcDbDatabase* db = database();
+    if (!db) db = acdbHostApplicationServices()->workingDatabase();
+    // ACAD's extended data: "DSTYLE", "{", then pairs of a 1070 variable code and its value.
+    double size = -1.0, scale = -1.0;
+    std::string blockHandle;
+    bool block = false;
+    resbuf* xdata = xData("ACAD");
+    bool inStyle = false;
+    for (const resbuf* rb = xdata; rb; rb = rb->rbnext) {
+        if (rb->restype == 1000 && rb->resval.rstring) inStyle = std::string(rb->resval.rstring) == "DSTYLE";
+        if (!inStyle || rb->restype != 1070 || !rb->rbnext) continue;
+        const resbuf* value = rb->rbnext;
+        if (rb->resval.rint == 41 && value->restype == 1040) size = value->resval.rreal;
+        if (rb->resval.rint == 40 && value->restype == 1040) scale = value->resval.rreal;
+        if (rb->resval.rint == 341 && value->restype == 1005 && value->resval.rstring) {
+            blockHandle = value->resval.rstring;
+            block = true;
+        }
+    }
+    acutRelRb(xdata);
+    Arrow a;
+    a.size = AcDbDimension::arrowSize(db, size, scale);
+    AcDbObjectId id;
+    const AcDbHandle handle(blockHandle.c_str());
+    if (block && db && !handle.isNull() && db->getAcDbObjectId(id, false, handle) == Acad::eOk) {
+        std::string name = cadhost::ent::recordName(id);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        a.none = name == "_NONE";
+        if (!a.none && name != "_CLOSEDFILLED" && !name.empty()) a.block = id;
+    }
+    return a;
+}
+
 double AcDbLeader::arrowSize() const {
     assertReadEnabled();
-    AcDbDatabase* db = database();
-    return AcDbDimension::arrowSize(db ? db : acdbHostApplicationServices()->workingDatabase());
+    return arrow().size;
+}
+
+AcDbObjectId AcDbLeader::arrowBlock() const {
+    assertReadEnabled();
+    return arrow().block;
 }
 
 std::vector<AcGePoint3d> AcDbLeader::path(double deviation) const {
@@ -107,15 +148,25 @@ std::vector<AcGePoint3d> AcDbLeader::path(double deviation) const {
     return m_d.vertices;
 }
 
-bool AcDbLeader::arrowHead(AcGePoint3d (&corners)[3]) const {
-    if (!m_d.arrow || m_d.vertices.size() < 2) return false;
+bool AcDbLeader::arrowHead(const Arrow& arrow, AcGePoint3d (&corners)[3], AcGeMatrix3d* frame) const {
+    if (!m_d.arrow || arrow.none || m_d.vertices.size() < 2) return false;
     const AcGePoint3d& tip = m_d.vertices[0];
     AcGeVector3d along = tip - m_d.vertices[1];
-    const double size = arrowSize();
-    if (along.length() < 1e-12 || !(size > 0.0)) return false;
+    const double size = arrow.size;
+    if (along.length() < 1e-12 || !(size > 0.0) || !std::isfinite(size)) return false;
     along.normalize();
     AcGeVector3d across = m_d.normal.crossProduct(along);
     if (across.length() < 1e-12) across = along.perpVector();
+    if (frame) {
+        const AcGeVector3d y = across.normal() * size, x = along * size, z = x.crossProduct(y).normal() * size;
+        *frame = AcGeMatrix3d();
+        for (int r = 0; r < 3; ++r) {
+            frame->entry[r][0] = x[r];
+            frame->entry[r][1] = y[r];
+            frame->entry[r][2] = z[r];
+            frame->entry[r][3] = tip[r];
+        }
+    }
     across = across.normal() * (size / 6.0);
     const AcGePoint3d base = tip - along * size;
     corners[0] = tip;
@@ -130,7 +181,22 @@ void AcDbLeader::draw(AcGiGeometry& g, AcGiSubEntityTraits& traits, double devia
     std::vector<AcGePoint3d> pts = path(deviation);
     if (pts.size() >= 2) g.polyline(static_cast<Adesk::UInt32>(pts.size()), pts.data());
     AcGePoint3d head[3];
-    if (!arrowHead(head)) return;
+    AcGeMatrix3d frame;
+    const Arrow a = arrow();
+    if (!arrowHead(a, head, &frame)) return;
+    if (!a.block.isNull()) {
+        cadhost::ent::NestingGuard guard;
+        cadhost::ent::ReadAccess access(a.block);
+        auto* block = access.as<AcDbBlockTableRecord>();
+        if (guard.tooDeep() || !block) return;  // an arrow block that holds this leader
+        g.pushModelTransform(frame);
+        for (const AcDbObjectId& id : block->entityIds()) {
+            cadhost::ent::ReadAccess entity(id);
+            if (auto* e = entity.as<AcDbEntity>()) g.draw(e);
+        }
+        g.popModelTransform();
+        return;
+    }
     const AcGiFillType fill = traits.fillType();
     traits.setFillType(kAcGiFillAlways);
     g.polygon(3, head);
@@ -226,7 +292,7 @@ Acad::ErrorStatus AcDbLeader::getGeomExtents(AcDbExtents& ext) const {
             for (const AcGePoint3d& p : a) ext.addPoint(p);
     }
     AcGePoint3d head[3];
-    if (arrowHead(head))
+    if (arrowHead(arrow(), head))
         for (const AcGePoint3d& p : head) ext.addPoint(p);
     return Acad::eOk;
 }
