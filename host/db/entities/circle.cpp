@@ -6,6 +6,7 @@
 #include "db/entities/entitysupport.h"
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbCircle, AcDbCurve, "CIRCLE", ACRX_HOST_CONS(AcDbCircle))
 
@@ -300,6 +301,21 @@ Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        const AcGePoint3d c = r.BD3();  // in the plane of the normal
+        const double radius = r.BD();
+        const double t = r.BT();
+        const AcGeVector3d n = r.BE();
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        if (!isFinite(c) || !std::isfinite(radius) || radius < 0 || !std::isfinite(t)) return rejectRecord(*f);
+        if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        m_center = cadhost::ent::fromOcs(c, m_normal);
+        m_radius = radius;
+        m_thickness = t;
+        return f->filerStatus();
+    }
     AcGePoint3d c;
     double r = 0.0, t = 0.0;
     AcGeVector3d n;

@@ -10,6 +10,10 @@
 // drawing file has it: edge angles in degrees (clockwise arcs and elliptic arcs with their
 // angles measured clockwise), pattern lines with the pattern's angle and scale already
 // applied, gradient groups as read. Associativity is kept, never re-evaluated.
+namespace cadhost::db::dwg {
+class DwgFileFiler;
+}
+
 class CADHOST_API AcDbHatch : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(AcDbHatch);
@@ -133,5 +137,7 @@ private:
         std::vector<AcDbDxfGroup> gradient;  // 450 on, as read
         std::vector<AcDbDxfGroup> extra;     // groups of no known place, written last
     };
+    // The fields of a .dwg file's record.
+    Acad::ErrorStatus readDwgFile(cadhost::db::dwg::DwgFileFiler& filer);
     Data m_d;
 };

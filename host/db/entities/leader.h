@@ -62,6 +62,7 @@ public:
 private:
     struct Data {
         std::string style;
+        AcDbObjectId styleId;  // named by a drawing file instead of the name
         bool arrow = true;
         int pathType = 0, creation = 3, hookDirection = 0, hook = 0;
         double textHeight = 0.0, textWidth = 0.0;
@@ -78,5 +79,7 @@ private:
     // The arrowhead's three corners; false without an arrow or a first segment.
     bool arrowHead(AcGePoint3d (&corners)[3]) const;
     void draw(AcGiGeometry& geometry, AcGiSubEntityTraits& traits, double deviation) const;
+    // The dimension style's name, looked up when a file named the style by its handle.
+    std::string styleName() const;
     Data m_d;
 };

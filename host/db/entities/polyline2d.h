@@ -134,6 +134,8 @@ public:
     cadhost::curve::PolyPath path() const;
 
 private:
+    // The polyline flags and curve type of a file (groups 70 and 75).
+    void setFileFlags(int flags, int curve);
     struct Slot {
         AcDbObjectId id;               // a database vertex
         AcDb2dVertex* local = nullptr;  // or one kept in memory (owned)
