@@ -16,6 +16,15 @@ Acad::ErrorStatus rejectRecord(DwgFileFiler& filer) {
     return filer.filerStatus();
 }
 
+bool readCircleFields(DwgBitReader& r, CircleFields& out) {
+    out.center = r.BD3();
+    out.radius = r.BD();
+    out.thickness = r.BT();
+    out.normal = r.BE();
+    return r.ok() && isFinite(out.center) && std::isfinite(out.radius) && out.radius >= 0 &&
+           std::isfinite(out.thickness);
+}
+
 bool readOwnedEntities(DwgFileFiler& filer, int64_t ownedCount, OwnedEntities& out) {
     out = {};
     if (ownedCount < 0) {

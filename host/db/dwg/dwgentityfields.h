@@ -19,6 +19,15 @@ inline bool isFinite(const AcGePoint2d& p) { return std::isfinite(p.x) && std::i
 // Marks a record whose values are out of range; answers the filer's status.
 CADHOST_API Acad::ErrorStatus rejectRecord(DwgFileFiler& filer);
 
+// The start of a CIRCLE or ARC record: the centre (in the plane of the normal), radius,
+// thickness and normal; false when the reader failed or the values are not usable.
+struct CircleFields {
+    AcGePoint3d center;
+    double radius = 0.0, thickness = 0.0;
+    AcGeVector3d normal;
+};
+CADHOST_API bool readCircleFields(DwgBitReader& data, CircleFields& out);
+
 // The sub-entities an owner (block reference, polyline) names in its handle stream, and its
 // SEQEND. R13 to R2000 name the first and the last only (ids holds them, one when they are the
 // same; the entities between follow the first in the file's entity chain); R2004 names each.

@@ -302,18 +302,9 @@ Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
     if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
-        using namespace cadhost::db::dwg;
-        DwgBitReader& r = f->data();
-        const AcGePoint3d c = r.BD3();  // in the plane of the normal
-        const double radius = r.BD();
-        const double t = r.BT();
-        const AcGeVector3d n = r.BE();
-        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
-        if (!isFinite(c) || !std::isfinite(radius) || radius < 0 || !std::isfinite(t)) return rejectRecord(*f);
-        if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
-        m_center = cadhost::ent::fromOcs(c, m_normal);
-        m_radius = radius;
-        m_thickness = t;
+        cadhost::db::dwg::CircleFields c;
+        if (!readCircleFields(f->data(), c)) return cadhost::db::dwg::rejectRecord(*f);
+        setFromFile(c.center, c.radius, c.thickness, c.normal);
         return f->filerStatus();
     }
     AcGePoint3d c;
@@ -366,9 +357,13 @@ Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* filer) {
     }
     if (es != Acad::eOk) return es;
     if (!std::isfinite(r) || r < 0) return filer->setError(Acad::eInvalidDxfCode, "circle radius %g", r);
+    setFromFile(c, r, t, n);
+    return filer->filerStatus();
+}
+
+void AcDbCircle::setFromFile(const AcGePoint3d& c, double r, double t, const AcGeVector3d& n) {
     if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
     m_center = cadhost::ent::fromOcs(c, m_normal);
     m_radius = r;
     m_thickness = t;
-    return filer->filerStatus();
 }

@@ -649,12 +649,7 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
         m_vertices.clear();
         for (AcDbObjectId id : vertices.ids) m_vertices.push_back({id, nullptr});
         m_sequenceEnd = vertices.sequenceEnd;
-        setFileFlags(flags, curve);
-        m_elevation = std::isfinite(elevation) ? elevation : 0.0;
-        m_thickness = std::isfinite(thickness) ? thickness : 0.0;
-        m_defaultStart = validWidth(ds);
-        m_defaultEnd = validWidth(de);
-        if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        setFromFile(flags, curve, ds, de, elevation, thickness, n);
         return f->filerStatus();
     }
     Adesk::Int16 type = 0;
@@ -734,12 +729,18 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
     return filer->filerStatus();
 }
 
-void AcDb2dPolyline::setFileFlags(int flags, int curve) {
+void AcDb2dPolyline::setFromFile(int flags, int curve, double ds, double de, double elevation, double thickness,
+                                 const AcGeVector3d& n) {
     m_closed = (flags & 1) != 0;
     m_plinegen = (flags & 128) != 0;
     m_type = (flags & 4) ? (curve == 5 ? AcDb::k2dQuadSplinePoly : AcDb::k2dCubicSplinePoly)
              : (flags & 2) ? AcDb::k2dFitCurvePoly
                            : AcDb::k2dSimplePoly;
+    m_elevation = std::isfinite(elevation) ? elevation : 0.0;
+    m_thickness = std::isfinite(thickness) ? thickness : 0.0;
+    m_defaultStart = validWidth(ds);
+    m_defaultEnd = validWidth(de);
+    if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
 }
 
 Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
@@ -764,11 +765,6 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
         }
     }
     if (es != Acad::eOk) return es;
-    setFileFlags(flags, curve);
-    m_elevation = std::isfinite(elevation) ? elevation : 0.0;
-    m_thickness = std::isfinite(thickness) ? thickness : 0.0;
-    m_defaultStart = validWidth(ds);
-    m_defaultEnd = validWidth(de);
-    if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
+    setFromFile(flags, curve, ds, de, elevation, thickness, n);
     return filer->filerStatus();
 }

@@ -620,20 +620,8 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
         }
         for (AcGePoint3d& p : fit) p = r.BD3();
         if (f->filerStatus() != Acad::eOk) return f->filerStatus();
-        m_flags = flags;
-        m_degree = degree;
-        for (int i = 0; i < 3; ++i)
-            if (!std::isfinite(tol[i])) tol[i] = 1e-10;
-        m_knotTol = tol[0];
-        m_controlTol = tol[1];
-        m_fitTol = tol[2];
-        m_startTangent = finiteVector(st) ? st : AcGeVector3d(0, 0, 0);
-        m_endTangent = finiteVector(et) ? et : AcGeVector3d(0, 0, 0);
-        m_normal = AcGeVector3d(0, 0, 0);
-        m_knots = std::move(knots);
-        m_weights = std::move(weights);
-        m_control = std::move(control);
-        m_fit = std::move(fit);
+        setFromFile(flags, degree, tol, st, et, AcGeVector3d(0, 0, 0), std::move(knots), std::move(weights),
+                    std::move(control), std::move(fit));
         return f->filerStatus();
     }
     Adesk::Int32 flags = 0, degree = 0;
@@ -732,13 +720,19 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
         }
     }
     if (es != Acad::eOk) return es;
+    setFromFile(flags, degree, tol, st, et, n, std::move(knots), std::move(weights), std::move(control), std::move(fit));
+    return filer->filerStatus();
+}
+
+void AcDbSpline::setFromFile(int flags, int degree, const double (&tol)[3], const AcGeVector3d& st,
+                             const AcGeVector3d& et, const AcGeVector3d& n, std::vector<double>&& knots,
+                             std::vector<double>&& weights, std::vector<AcGePoint3d>&& control,
+                             std::vector<AcGePoint3d>&& fit) {
     m_flags = flags;
     m_degree = degree;
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(tol[i])) tol[i] = 1e-10;
-    m_knotTol = tol[0];
-    m_controlTol = tol[1];
-    m_fitTol = tol[2];
+    m_knotTol = std::isfinite(tol[0]) ? tol[0] : 1e-10;
+    m_controlTol = std::isfinite(tol[1]) ? tol[1] : 1e-10;
+    m_fitTol = std::isfinite(tol[2]) ? tol[2] : 1e-10;
     m_startTangent = finiteVector(st) ? st : AcGeVector3d(0, 0, 0);
     m_endTangent = finiteVector(et) ? et : AcGeVector3d(0, 0, 0);
     m_normal = finiteVector(n) ? n : AcGeVector3d(0, 0, 0);
@@ -746,5 +740,4 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
     m_weights = std::move(weights);
     m_control = std::move(control);
     m_fit = std::move(fit);
-    return filer->filerStatus();
 }

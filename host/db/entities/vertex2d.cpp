@@ -173,14 +173,7 @@ Acad::ErrorStatus AcDb2dVertex::dwgInFields(AcDbDwgFiler* filer) {
         const double b = r.BD();
         const double t = r.BD();
         if (f->filerStatus() != Acad::eOk) return f->filerStatus();
-        if (!isFinite(p) || !std::isfinite(b) || !(sw >= 0) || !(ew >= 0) || !std::isfinite(sw) || !std::isfinite(ew))
-            return rejectRecord(*f);
-        m_position = p;
-        m_bulge = b;
-        m_startWidth = sw;
-        m_endWidth = ew;
-        m_tangent = std::isfinite(t) ? t : 0.0;
-        setDxfFlags(flags);
+        if (!isFinite(p) || !setFromFile(p, b, sw, ew, t, flags)) return rejectRecord(*f);
         return f->filerStatus();
     }
     readData(filer);
@@ -222,13 +215,18 @@ Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* filer) {
         }
     }
     if (es != Acad::eOk) return es;
-    if (!std::isfinite(b) || !(sw >= 0) || !(ew >= 0) || !std::isfinite(sw) || !std::isfinite(ew))
+    if (!setFromFile(p, b, sw, ew, t, flags))
         return filer->setError(Acad::eInvalidDxfCode, "vertex bulge %g, widths %g %g", b, sw, ew);
+    return filer->filerStatus();
+}
+
+bool AcDb2dVertex::setFromFile(const AcGePoint3d& p, double b, double sw, double ew, double t, int flags) {
+    if (!std::isfinite(b) || !(sw >= 0) || !(ew >= 0) || !std::isfinite(sw) || !std::isfinite(ew)) return false;
     m_position = p;
     m_bulge = b;
     m_startWidth = sw;
     m_endWidth = ew;
     m_tangent = std::isfinite(t) ? t : 0.0;
     setDxfFlags(flags);
-    return filer->filerStatus();
+    return true;
 }
