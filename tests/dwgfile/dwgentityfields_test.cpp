@@ -128,6 +128,32 @@ TEST_F(DwgEntityFields, TextAttributeAndDefinition) {
     }
 }
 
+// Text of these releases is in the drawing's code page (taken as Windows-1252), with \U+XXXX
+// for what it lacks; the entity keeps UTF-8.
+TEST_F(DwgEntityFields, TextValuesBecomeUtf8) {
+    for (DwgVersion v : kReleases) {
+        Record r(v);
+        r.data.BD3(AcGePoint3d(0, 0, 0));
+        r.data.BD3(AcGePoint3d(0, 0, 1));
+        r.data.BD3(AcGePoint3d(1, 0, 0));
+        for (int i = 0; i < 2; ++i) r.data.BD(1);
+        r.data.BS(1);
+        r.data.BS(1);
+        for (int i = 0; i < 2; ++i) r.data.BD(1);
+        r.data.TV("108\xB0 \\U+00E9t\xE9 \\U+zz");
+        if (v >= DwgVersion::R2000) {
+            r.data.BS(1);
+            r.data.BD(1);
+            r.data.B(false);
+        }
+        if (v >= DwgVersion::R2004) r.data.BL(0);
+        r.ref(0x11);
+        AcDbMText mtext;
+        ASSERT_EQ(readRecord(db, mtext, r), Acad::eOk);
+        EXPECT_STREQ(mtext.contentsConst(), "108\u00b0 \u00e9t\u00e9 \\U+zz");
+    }
+}
+
 TEST_F(DwgEntityFields, MText) {
     for (DwgVersion v : kReleases) {
         SCOPED_TRACE(static_cast<int>(v));

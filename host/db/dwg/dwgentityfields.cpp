@@ -1,4 +1,5 @@
 #include "db/dwg/dwgentityfields.h"
+#include "db/dxf/dxftext.h"
 
 namespace cadhost::db::dwg {
 
@@ -9,6 +10,32 @@ bool countFits(DwgBitReader& stream, int64_t count, size_t minBits) {
         return false;
     }
     return true;
+}
+
+std::string readText(DwgBitReader& data) {
+    const std::string raw = data.TV();
+    std::string out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(raw[i]);
+        if (raw.compare(i, 3, "\\U+") == 0 && i + 7 <= raw.size()) {
+            char32_t cp = 0;
+            bool hex = true;
+            for (size_t k = i + 3; k < i + 7 && hex; ++k) {
+                const int d = cadhost::dxf::hexDigit(raw[k]);
+                hex = d >= 0;
+                cp = cp * 16 + static_cast<char32_t>(d);
+            }
+            if (hex) {
+                cadhost::dxf::appendUtf8(out, cp);
+                i += 6;
+                continue;
+            }
+        }
+        if (byte < 0x80) out += raw[i];
+        else cadhost::dxf::appendUtf8(out, cadhost::dxf::cp1252CodePoint(byte));
+    }
+    return out;
 }
 
 Acad::ErrorStatus rejectRecord(DwgFileFiler& filer) {

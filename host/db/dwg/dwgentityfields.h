@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "db/core/objectid.h"
 #include "db/dwg/dwgfilefiler.h"
@@ -15,6 +16,10 @@ CADHOST_API bool countFits(DwgBitReader& stream, int64_t count, size_t minBits);
 inline bool isFinite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 inline bool isFinite(const AcGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool isFinite(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// A text value (TV) as UTF-8: bytes beyond ASCII taken as Windows-1252, the code page the DXF
+// files of these releases are read in, and \U+XXXX escapes decoded.
+CADHOST_API std::string readText(DwgBitReader& data);
 
 // Marks a record whose values are out of range; answers the filer's status.
 CADHOST_API Acad::ErrorStatus rejectRecord(DwgFileFiler& filer);

@@ -119,7 +119,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::dwgInFields(AcDbDwgFiler* filer) {
     if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
         cadhost::ent::AttributeFields fields = m_fields;
         if (fields.readDwgFile(f->data())) {
-            std::string prompt = f->data().TV();
+            std::string prompt = cadhost::db::dwg::readText(f->data());
             if (f->filerStatus() == Acad::eOk) {
                 m_fields = std::move(fields);
                 m_prompt = std::move(prompt);

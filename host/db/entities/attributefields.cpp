@@ -1,5 +1,6 @@
 #include "db/entities/attributefields.h"
 #include <utility>
+#include "db/dwg/dwgentityfields.h"
 #include "db/dxf/dxffiler.h"
 #include "db/entities/entitysupport.h"
 #include "rx/print.h"
@@ -24,7 +25,7 @@ void AttributeFields::dwgInRest(AcDbDwgFiler* filer) {
 }
 
 bool AttributeFields::readDwgFile(cadhost::db::dwg::DwgBitReader& data) {
-    std::string t = data.TV();
+    std::string t = cadhost::db::dwg::readText(data);
     const auto length = static_cast<Adesk::UInt16>(data.BS());
     const uint8_t f = data.RC();
     if (!data.ok()) return false;

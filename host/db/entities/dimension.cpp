@@ -341,7 +341,7 @@ Acad::ErrorStatus AcDbDimension::dwgInFields(AcDbDwgFiler* filer) {
         const AcGePoint2d middle = r.RD2();
         const double elevation = r.BD();
         const uint8_t flags = r.RC();
-        std::string text = r.TV();
+        std::string text = readText(r);
         const double textRotation = r.BD();
         const double horizontal = r.BD();
         for (int i = 0; i < 4; ++i) r.BD();  // the block's scale and rotation, as drawn

@@ -652,12 +652,12 @@ Acad::ErrorStatus AcDbHatch::readDwgFile(cadhost::db::dwg::DwgFileFiler& f) {
             group(421, 0, r.BL() & 0xFFFFFF);
             r.RC();
         }
-        const std::string name = r.TV();
+        const std::string name = readText(r);
         group(470, 0, 0, name.c_str());
     }
     h.elevation = r.BD();
     h.normal = r.BD3().asVector();
-    h.name = r.TV();
+    h.name = readText(r);
     h.solid = r.B();
     h.associative = r.B();
     const int64_t loops = r.BL();

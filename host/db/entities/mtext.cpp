@@ -497,7 +497,7 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
         const Adesk::Int16 flow = r.BS();
         r.BD();  // extents height and width: worked out
         r.BD();
-        std::string contents = r.TV();
+        std::string contents = readText(r);
         Adesk::Int16 spacingStyle = AcDb::kAtLeast;
         double spacingFactor = 1.0;
         cadhost::db::ProxyDxfGroups kept;

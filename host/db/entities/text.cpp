@@ -533,7 +533,7 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
             if (!(omitted & 0x08)) rotation = r.RD();
             height = r.RD();
             if (!(omitted & 0x10)) wf = r.RD();
-            text = r.TV();
+            text = readText(r);
             if (!(omitted & 0x20)) gen = r.BS();
             if (!(omitted & 0x40)) h = r.BS();
             if (!(omitted & 0x80)) v = r.BS();
@@ -547,7 +547,7 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
             rotation = r.BD();
             height = r.BD();
             wf = r.BD();
-            text = r.TV();
+            text = readText(r);
             gen = r.BS();
             h = r.BS();
             v = r.BS();
