@@ -40,11 +40,6 @@
 
 namespace {
 
-AcDbDatabase* database() {
-    static AcDbDatabase* db = new AcDbDatabase(true, true);
-    return db;
-}
-
 constexpr int kClasses = 24;
 
 std::unique_ptr<AcDbEntity> make(int kind) {
@@ -87,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* record = data + 2;
     const size_t bytes = size - 2;
     const size_t handleStart = bytes * 8 * ((data[1] >> 2) % 9) / 8;
-    cadhost::db::dwg::DwgFileFiler filer(database(), release);
+    // A database of its own: the handles a record names become ids of it.
+    AcDbDatabase db(false, true);
+    cadhost::db::dwg::DwgFileFiler filer(&db, release);
     filer.beginObject(record, bytes, 0, handleStart, 0x200);
     if (entity->dwgInFields(&filer) == Acad::eOk) {
         AcDbExtents extents;
