@@ -11,6 +11,10 @@
 // drawing file has it: edge angles in degrees (clockwise arcs and elliptic arcs with their
 // angles measured clockwise), pattern lines with the pattern's angle and scale already
 // applied, gradient groups as read. Associativity is kept, never re-evaluated.
+namespace cadhost::db::dwg {
+class DwgFileFiler;
+}
+
 class CADHOST_API AcDbHatch : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(AcDbHatch);
@@ -137,5 +141,7 @@ private:
     // The lines of the predefined pattern the hatch names (in the drawing's measurement), for a
     // hatch that carries none; empty for other names.
     std::vector<PatternLine> namedLines() const;
+    // The fields of a .dwg file's record.
+    Acad::ErrorStatus readDwgFile(cadhost::db::dwg::DwgFileFiler& filer);
     Data m_d;
 };

@@ -12,6 +12,7 @@
 #include "gi/geometry.h"
 #include "rx/print.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbLeader, AcDbEntity, "LEADER", ACRX_HOST_CONS(AcDbLeader))
 
@@ -69,7 +70,11 @@ Acad::ErrorStatus AcDbLeader::setToSplineLeader() { assertWriteEnabled(); m_d.pa
 Acad::ErrorStatus AcDbLeader::setToStraightLeader() { assertWriteEnabled(); m_d.pathType = 0; return Acad::eOk; }
 AcGeVector3d AcDbLeader::normal() const { assertReadEnabled(); return m_d.normal; }
 AcDbObjectId AcDbLeader::annotationObjId() const { assertReadEnabled(); return m_d.annotation; }
-std::string AcDbLeader::dimensionStyleName() const { assertReadEnabled(); return m_d.style; }
+std::string AcDbLeader::dimensionStyleName() const { assertReadEnabled(); return styleName(); }
+
+std::string AcDbLeader::styleName() const {
+    return m_d.style.empty() && !m_d.styleId.isNull() ? cadhost::ent::recordName(m_d.styleId) : m_d.style;
+}
 
 Acad::ErrorStatus AcDbLeader::setNormal(const AcGeVector3d& n) {
     AcGeVector3d unit;
@@ -88,6 +93,7 @@ Acad::ErrorStatus AcDbLeader::attachAnnotation(AcDbObjectId id) {
 Acad::ErrorStatus AcDbLeader::setDimensionStyleName(const std::string& name) {
     assertWriteEnabled();
     m_d.style = name;
+    m_d.styleId = AcDbObjectId::kNull;
     return Acad::eOk;
 }
 
@@ -221,7 +227,7 @@ void AcDbLeader::viewportDraw(AcGiViewportDraw* mode) {
 void AcDbLeader::list() const {
     assertReadEnabled();
     AcDbEntity::list();
-    acutPrintf("%24s \"%s\"\n", "Dimension style:", m_d.style.empty() ? "Standard" : m_d.style.c_str());
+    acutPrintf("%24s \"%s\"\n", "Dimension style:", m_d.style.empty() && m_d.styleId.isNull() ? "Standard" : styleName().c_str());
     acutPrintf("%24s %s\n", "Path:", m_d.pathType == 1 ? "Spline" : "Straight");
     acutPrintf("%24s %s\n", "Arrowhead:", m_d.arrow ? "Yes" : "No");
     acutPrintf("%24s %zu\n", "Vertices:", m_d.vertices.size());
@@ -313,7 +319,7 @@ void AcDbLeader::getOutline(AcArray<AcGePoint3dArray>& paths, double deviation) 
 Acad::ErrorStatus AcDbLeader::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer); es != Acad::eOk) return es;
-    filer->writeString(m_d.style.c_str());
+    filer->writeString(styleName().c_str());
     filer->writeBool(m_d.arrow);
     for (int v : {m_d.pathType, m_d.creation, m_d.hookDirection, m_d.hook, m_d.color})
         filer->writeInt32(static_cast<Adesk::Int32>(v));
@@ -330,6 +336,51 @@ Acad::ErrorStatus AcDbLeader::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbLeader::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        Data d;
+        r.B();
+        const int annotationType = r.BS();  // 0 text, 1 tolerance, 2 block reference, 3 none
+        d.pathType = r.BS();
+        const int64_t count = r.BL();
+        if (!countFits(r, count, 6) || count > int64_t(kMaxVertices)) return f->filerStatus();
+        d.vertices.resize(static_cast<size_t>(count));
+        for (AcGePoint3d& p : d.vertices) p = r.BD3();
+        r.BD3();  // the origin of the leader's plane
+        const AcGeVector3d n = r.BD3().asVector();
+        const AcGeVector3d h = r.BD3().asVector();
+        d.blockOffset = r.BD3().asVector();
+        if (r.atLeast(DwgVersion::R14)) r.BD3();  // the end of the hook line from the last vertex
+        if (!r.atLeast(DwgVersion::R2000)) r.BD();  // the text gap of the time
+        d.textHeight = r.BD();
+        d.textWidth = r.BD();
+        d.hookDirection = r.B() ? 1 : 0;
+        d.arrow = r.B();
+        if (r.atLeast(DwgVersion::R2000)) {
+            r.BS();
+            r.B();
+            r.B();
+        } else {
+            r.BS();  // arrowhead type and size
+            r.BD();
+            r.B();
+            r.B();
+            r.BS();
+            d.color = r.BS();
+            r.B();
+            r.B();
+        }
+        d.annotation = f->readId();
+        d.styleId = f->readId();
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        for (const AcGePoint3d& p : d.vertices)
+            if (!finite(p)) return rejectRecord(*f);
+        d.creation = annotationType >= 0 && annotationType <= 3 ? annotationType : 3;
+        settle(d, n, h);
+        m_d = std::move(d);
+        return f->filerStatus();
+    }
     Data d;
     d.style = cadhost::db::readDwgText(filer);
     filer->readBool(&d.arrow);
@@ -369,7 +420,7 @@ Acad::ErrorStatus AcDbLeader::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dxfOutFields(filer); es != Acad::eOk) return es;
     filer->writeSubclass("AcDbLeader");
-    filer->writeString(3, m_d.style.empty() ? "Standard" : m_d.style.c_str());
+    filer->writeString(3, m_d.style.empty() && m_d.styleId.isNull() ? "Standard" : styleName().c_str());
     filer->writeInt16(71, m_d.arrow ? 1 : 0);
     filer->writeInt16(72, static_cast<Adesk::Int16>(m_d.pathType));
     filer->writeInt16(73, static_cast<Adesk::Int16>(m_d.creation));

@@ -67,6 +67,7 @@ public:
 private:
     struct Data {
         std::string style;
+        AcDbObjectId styleId;  // named by a drawing file instead of the name
         bool arrow = true;
         int pathType = 0, creation = 3, hookDirection = 0, hook = 0;
         double textHeight = 0.0, textWidth = 0.0;
@@ -90,5 +91,7 @@ private:
     // scaled to) and its frame; false without an arrow or a first segment.
     bool arrowHead(const Arrow& arrow, AcGePoint3d (&corners)[3], AcGeMatrix3d* frame = nullptr) const;
     void draw(AcGiGeometry& geometry, AcGiSubEntityTraits& traits, double deviation) const;
+    // The dimension style's name, looked up when a file named the style by its handle.
+    std::string styleName() const;
     Data m_d;
 };

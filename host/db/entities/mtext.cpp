@@ -13,6 +13,7 @@
 #include "gi/palette.h"
 #include "gi/geometry.h"
 #include "rx/print.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbMText, AcDbEntity, "MTEXT", ACRX_HOST_CONS(AcDbMText))
 
@@ -429,6 +430,64 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        const AcGePoint3d location = r.BD3();
+        const AcGeVector3d normal = r.BD3().asVector();
+        const AcGeVector3d direction = r.BD3().asVector();
+        const double width = r.BD();
+        const double height = r.BD();
+        const Adesk::Int16 attachment = r.BS();
+        const Adesk::Int16 flow = r.BS();
+        r.BD();  // extents height and width: worked out
+        r.BD();
+        std::string contents = readText(r);
+        Adesk::Int16 spacingStyle = AcDb::kAtLeast;
+        double spacingFactor = 1.0;
+        cadhost::db::ProxyDxfGroups kept;
+        if (r.atLeast(DwgVersion::R2000)) {
+            spacingStyle = r.BS();
+            spacingFactor = r.BD();
+            r.B();
+        }
+        if (r.atLeast(DwgVersion::R2004)) {
+            // The background fill, kept as the groups a DXF file gives it.
+            auto keep = [&](int code, double real, int32_t integer, bool isReal) {
+                resbuf rb{};
+                rb.restype = static_cast<short>(code);
+                if (isReal) rb.resval.rreal = real;
+                else if (code == 63) rb.resval.rint = static_cast<short>(integer);
+                else rb.resval.rlong = integer;
+                cadhost::db::keepGroup(rb, kept);
+            };
+            const int32_t background = r.BL();
+            if (background) keep(90, 0, background, false);
+            if (background & 1) {
+                keep(45, r.BD(), 0, true);
+                keep(63, 0, r.CMC().index, false);
+                keep(441, 0, r.BL(), false);
+            }
+        }
+        const AcDbObjectId style = f->readId();
+        if ((es = f->filerStatus()) != Acad::eOk) return es;
+        if (!isFinite(location)) return rejectRecord(*f);
+        m_location = location;
+        m_contents = std::move(contents);
+        if (positive(height)) m_height = height;
+        m_width = std::isfinite(width) && width > 0 ? width : 0.0;
+        if (!unitNormal(normal, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        if (!unitNormal(direction - m_normal * direction.dotProduct(m_normal), m_direction))
+            m_direction = directionInPlane(0.0, m_normal);
+        if (attachment >= kTopLeft && attachment <= kBottomRight) m_attachment = static_cast<AttachmentPoint>(attachment);
+        if (flow >= kLtoR && flow <= kByStyle) m_flow = static_cast<FlowDirection>(flow);
+        m_spacingStyle = spacingStyle;
+        if (validSpacingFactor(spacingFactor)) m_spacingFactor = spacingFactor;
+        m_kept = std::move(kept);
+        m_style = style;
+        m_styleName.clear();
+        return f->filerStatus();
+    }
     AcGePoint3d location;
     double height = 0, width = 0;
     AcGeVector3d direction, normal;
