@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <thread>
 #include "gi/cairotext.h"
 #include "gi/fontcaches.h"
@@ -11,6 +12,7 @@ constexpr int kOverlap = 8;  // rows of its neighbours a band draws with its own
 constexpr int kMinBandRows = 128;  // smaller pictures are drawn whole
 constexpr int kMaxBands = 8;
 constexpr double kReachPad = 2.0;  // rows beyond a shape's points that smoothing may touch
+constexpr double kReach = 65536.0;  // device coordinates of shapes drawn without Cairo
 }  // namespace
 
 namespace gi {
@@ -147,6 +149,32 @@ void BandPainter::replay(cairo_t* cr, const Shape& shape) const {
     shape.filled ? cairo_fill(cr) : cairo_stroke(cr);
 }
 
+bool BandPainter::rasterize(ShapeRasterizer& raster, const Shape& shape) const {
+    if (shape.text >= 0 || !(shape.width > 0 && shape.width < 1e4)) return false;
+    const Round& round = m_drawing;
+    const double* xy = round.xy.data() + shape.xy;
+    if (shape.end - shape.first == 2 && round.steps[shape.first] == kMove && round.steps[shape.first + 1] == kLine && !shape.filled) {
+        if (!(std::max({std::fabs(xy[0]), std::fabs(xy[1]), std::fabs(xy[2]), std::fabs(xy[3])}) < kReach)) return false;
+        raster.segment(xy[0], xy[1], xy[2], xy[3], shape.width, shape.rgb);
+        return true;
+    }
+    if (shape.end - shape.first == 2 && round.steps[shape.first] == kArc && round.steps[shape.first + 1] == kClose) {
+        // A whole circle: the unit circle under a rotation and scale (with or without a flip).
+        const ArcStep& arc = round.arcs[shape.arc];
+        const cairo_matrix_t& m = arc.m;
+        const double r = std::hypot(m.xx, m.yx), r2 = std::hypot(m.xy, m.yy);
+        if (!(std::fabs(arc.t1 - arc.t0) >= 2 * std::numbers::pi) || !(r > 0) ||
+            !(std::max({r, std::fabs(m.x0), std::fabs(m.y0)}) < kReach) ||
+            std::fabs(r - r2) > 1e-12 * r || std::fabs(m.xx * m.xy + m.yx * m.yy) > 1e-12 * r * r)
+            return false;
+        if (!shape.filled && r < shape.width / 2) return false;  // Cairo's stroke of it leaves a hole of its own
+        const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+        raster.circle(matrix, arc.t0, arc.t1, shape.width, shape.filled, shape.rgb);
+        return true;
+    }
+    return false;
+}
+
 // Draws the shapes of the round that reach rows first to last (exclusive) of the image onto
 // those rows, held in pixels, a device offset placing them.
 void BandPainter::drawBand(int first, int last, unsigned char* pixels, cairo_status_t& status) const {
@@ -155,8 +183,28 @@ void BandPainter::drawBand(int first, int last, unsigned char* pixels, cairo_sta
     cairo_surface_set_device_offset(band, 0, -first);
     cairo_t* cr = cairo_create(band);
     m_setup(cr);
-    for (const Shape& shape : m_drawing.shapes)
-        if (shape.bottom >= first && shape.top <= last) replay(cr, shape);
+    // Segments and circles are drawn without Cairo where what it would draw is known: smoothed
+    // opaque round-capped strokes at its default tolerance onto the rows as they are.
+    const bool direct = cairo_get_antialias(cr) == CAIRO_ANTIALIAS_DEFAULT && cairo_get_line_cap(cr) == CAIRO_LINE_CAP_ROUND &&
+                        cairo_get_line_join(cr) == CAIRO_LINE_JOIN_ROUND && cairo_get_tolerance(cr) == 0.1 &&
+                        cairo_get_operator(cr) == CAIRO_OPERATOR_OVER;
+    ShapeRasterizer raster;
+    if (direct) raster.setTarget(pixels, stride, m_width, first, last);
+    bool written = false;  // onto the rows since Cairo last drew
+    for (const Shape& shape : m_drawing.shapes) {
+        if (!(shape.bottom >= first && shape.top <= last)) continue;
+        if (direct) {
+            if (!written) cairo_surface_flush(band);
+            if (rasterize(raster, shape)) {
+                written = true;
+                continue;
+            }
+            if (written) cairo_surface_mark_dirty(band);
+            written = false;
+        }
+        replay(cr, shape);
+    }
+    if (written) cairo_surface_mark_dirty(band);
     status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(band);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 #include "gi/palette.h"
+#include "gi/shaperasterizer.h"
 #include "rx/export.h"
 
 namespace gi {
@@ -73,6 +74,9 @@ private:
     void drawRound();
     void drawBand(int first, int last, unsigned char* pixels, cairo_status_t& status) const;
     void replay(cairo_t* cr, const Shape& shape) const;
+    // Draws the shape straight onto the band's rows when it is a segment or a circle that the
+    // rasterizer draws as Cairo would; false when Cairo has to.
+    bool rasterize(ShapeRasterizer& raster, const Shape& shape) const;
 
     cairo_surface_t* m_image;
     std::function<void(cairo_t*)> m_setup;

@@ -1,7 +1,10 @@
-// Drawing in bands: the same pixels as the whole image drawn at once by Cairo.
+// Drawing in bands: the same pixels in every band as the whole image drawn at once, and those
+// as Cairo draws them (segments and circles, drawn without it, to a few levels of the edges).
 #include <gtest/gtest.h>
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -111,11 +114,15 @@ std::vector<unsigned char> picture(int bands, size_t shapesPerRound = 65536) {
 }
 
 TEST(BandPainter, BandsMakeThePixelsOfTheWholeImage) {
-    const std::vector<unsigned char> whole = picture(0);
+    const std::vector<unsigned char> byCairo = picture(0);
     size_t inked = 0;
-    for (size_t i = 0; i < whole.size(); i += 4) inked += std::memcmp(&whole[i], "\xff\xff\xff\xff", 4) != 0;
-    EXPECT_GT(inked, whole.size() / 8);  // the scene covers much of the image
-    for (int bands : {1, 3, 8}) EXPECT_TRUE(picture(bands) == whole) << bands << " bands";
+    for (size_t i = 0; i < byCairo.size(); i += 4) inked += std::memcmp(&byCairo[i], "\xff\xff\xff\xff", 4) != 0;
+    EXPECT_GT(inked, byCairo.size() / 8);  // the scene covers much of the image
+    const std::vector<unsigned char> whole = picture(1);
+    int most = 0;
+    for (size_t i = 0; i < whole.size(); ++i) most = std::max(most, std::abs(int(whole[i]) - int(byCairo[i])));
+    EXPECT_LE(most, 24);
+    for (int bands : {3, 8}) EXPECT_TRUE(picture(bands) == whole) << bands << " bands";
     // Rounds drawn while the next gather.
     EXPECT_TRUE(picture(8, 97) == whole);
 }
