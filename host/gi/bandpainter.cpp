@@ -29,7 +29,10 @@ BandPainter::BandPainter(cairo_surface_t* image, std::function<void(cairo_t*)> s
     startShape();
 }
 
-BandPainter::~BandPainter() { wait(); }
+BandPainter::~BandPainter() {
+    wait();
+    restore();
+}
 
 void BandPainter::Round::clear() {
     steps.clear();
@@ -210,6 +213,10 @@ void BandPainter::drawBand(int first, int last, unsigned char* pixels, cairo_sta
     cairo_surface_destroy(band);
 }
 
+int BandPainter::bandRow(int band) const { return static_cast<int>(static_cast<long long>(m_height) * band / m_bands); }
+int BandPainter::bandFirst(int band) const { return std::max(0, bandRow(band) - kOverlap); }
+int BandPainter::bandLast(int band) const { return std::min(m_height, bandRow(band + 1) + kOverlap); }
+
 void BandPainter::drawRound() {
     unsigned char* data = cairo_image_surface_get_data(m_image);
     const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(m_image));
@@ -218,16 +225,16 @@ void BandPainter::drawRound() {
         drawBand(0, m_height, data, statuses[0]);
     } else {
         // Each band draws onto a copy of its rows with a few of its neighbours', so that Cairo
-        // sees every shape go on past them as it does on the whole image; its own rows go back
-        // once every band has drawn.
-        const auto rows = [this](int band) { return static_cast<int>(static_cast<long long>(m_height) * band / m_bands); };
-        const auto first = [&](int band) { return std::max(0, rows(band) - kOverlap); };
-        const auto last = [&](int band) { return std::min(m_height, rows(band + 1) + kOverlap); };
+        // sees every shape go on past them as it does on the whole image. The copies are made
+        // by the bands themselves (their rows then in their processors' caches) in the first
+        // round and kept until the flush: a pixel takes only what is drawn over it, so that a
+        // band's own rows come out right whatever its neighbours' rows in its copy hold.
         m_copies.resize(static_cast<size_t>(m_bands));
-        for (int b = 0; b < m_bands; ++b)
-            m_copies[size_t(b)].assign(data + size_t(first(b)) * stride, data + size_t(last(b)) * stride);
+        const bool copy = !m_copied;
         const auto draw = [&, this](int b) {
-            drawBand(first(b), last(b), m_copies[size_t(b)].data(), statuses[size_t(b)]);
+            if (copy)
+                m_copies[size_t(b)].assign(data + size_t(bandFirst(b)) * stride, data + size_t(bandLast(b)) * stride);
+            drawBand(bandFirst(b), bandLast(b), m_copies[size_t(b)].data(), statuses[size_t(b)]);
         };
         std::vector<std::thread> threads;
         for (int b = 1; b < m_bands; ++b) {
@@ -239,12 +246,21 @@ void BandPainter::drawRound() {
         }
         draw(0);
         for (std::thread& t : threads) t.join();
-        for (int b = 0; b < m_bands; ++b)
-            std::copy(m_copies[size_t(b)].data() + size_t(rows(b) - first(b)) * stride,
-                      m_copies[size_t(b)].data() + size_t(rows(b + 1) - first(b)) * stride, data + size_t(rows(b)) * stride);
+        m_copied = true;
     }
     for (cairo_status_t s : statuses)
         if (m_status == CAIRO_STATUS_SUCCESS) m_status = s;
+}
+
+void BandPainter::restore() {
+    if (!m_copied) return;
+    unsigned char* data = cairo_image_surface_get_data(m_image);
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(m_image));
+    for (int b = 0; b < m_bands; ++b) {
+        const unsigned char* rows = m_copies[size_t(b)].data() + size_t(bandRow(b) - bandFirst(b)) * stride;
+        std::copy(rows, rows + size_t(bandRow(b + 1) - bandRow(b)) * stride, data + size_t(bandRow(b)) * stride);
+    }
+    m_copied = false;
 }
 
 void BandPainter::wait() {
@@ -267,6 +283,7 @@ void BandPainter::send() {
 void BandPainter::flush() {
     send();
     wait();
+    restore();
     m_drawing.clear();
     cairo_surface_mark_dirty(m_image);
     startShape();

@@ -22,7 +22,7 @@ public:
     // bands 0 takes one for each processor where the image is tall enough. A round of drawing
     // starts each time shapesPerRound shapes have gathered.
     BandPainter(cairo_surface_t* image, std::function<void(cairo_t*)> setup, int bands = 0,
-                size_t shapesPerRound = 65536);
+                size_t shapesPerRound = 16384);
     ~BandPainter();
     BandPainter(const BandPainter&) = delete;
     BandPainter& operator=(const BandPainter&) = delete;
@@ -39,6 +39,7 @@ public:
     // Text as acgiShowText draws it.
     void text(const std::string& utf8, const cairo_matrix_t& fontMatrix, double x, double y, AcGiRgb rgb, double width);
     // Draws what was kept and waits for it; the first failure of a band's drawing is kept.
+    // Between flushes nothing else is to draw on the image.
     void flush();
     cairo_status_t status() const { return m_status; }
 
@@ -72,6 +73,12 @@ private:
     void send();  // the gathered shapes drawn while the next gather
     void wait();  // for the round being drawn
     void drawRound();
+    // Rows of the image that a band draws as its own (from bandRow(band) to bandRow(band + 1)),
+    // and those it draws onto (its own and a few of its neighbours').
+    int bandRow(int band) const;
+    int bandFirst(int band) const;
+    int bandLast(int band) const;
+    void restore();  // the bands' own rows back into the image
     void drawBand(int first, int last, unsigned char* pixels, cairo_status_t& status) const;
     void replay(cairo_t* cr, const Shape& shape) const;
     // Draws the shape straight onto the band's rows when it is a segment or a circle that the
@@ -85,6 +92,7 @@ private:
     Round m_gathering, m_drawing;
     std::thread m_round;  // drawing m_drawing
     std::vector<std::vector<unsigned char>> m_copies;  // of the bands' rows while they draw
+    bool m_copied = false;  // the copies are being drawn on, and the image's rows wait for them
     Shape m_open{};  // the shape being drawn
     cairo_status_t m_status = CAIRO_STATUS_SUCCESS;
 };

@@ -319,7 +319,19 @@ void ShapeRasterizer::fill(AcGiRgb rgb) {
         for (const Edge* e : m_active) {
             const double ya = std::max(e->y0, top), yb = std::min(e->y1, base);
             if (!(yb > ya)) continue;
-            addPiece(e->x0 + (ya - e->y0) * e->dxdy, e->x0 + (yb - e->y0) * e->dxdy, static_cast<float>((yb - ya) * e->dir));
+            double xa = e->x0 + (ya - e->y0) * e->dxdy, xb = e->x0 + (yb - e->y0) * e->dxdy;
+            const float dy = static_cast<float>((yb - ya) * e->dir);
+            if (xa > xb) std::swap(xa, xb);
+            const int c = static_cast<int>(xa);
+            if (xa >= 0 && xb < c + 1 && c + 1 < m_width) {  // within one pixel of the image, the usual case
+                const float mid = static_cast<float>((xa + xb) * 0.5 - c);
+                m_cover[size_t(c)] += dy * (1 - mid);
+                m_cover[size_t(c) + 1] += dy * mid;
+                m_touchedLo = std::min(m_touchedLo, c);
+                m_touchedHi = std::max(m_touchedHi, c + 1);
+            } else {
+                addPiece(xa, xb, dy);
+            }
         }
         if (ending <= base) {
             std::erase_if(m_active, [base](const Edge* e) { return e->y1 <= base; });
@@ -342,6 +354,7 @@ void ShapeRasterizer::fill(AcGiRgb rgb) {
         // outline leaves it on the right.
         const uint32_t rest = static_cast<uint32_t>(std::min(1.0f, std::fabs(sum)) * 255.0f + 0.5f);
         for (int c = end + 1; rest && c < m_width; ++c) row[c] = rest == 255 ? src : lerp(src, row[c], rest);
+        if (r + 2 < r1) __builtin_prefetch(row + 2 * (m_stride / 4) + m_touchedLo, 1);  // the rows to come are near
     }
 }
 
