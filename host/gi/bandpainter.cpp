@@ -90,7 +90,7 @@ void BandPainter::endShape(AcGiRgb rgb, double width, bool filled, int32_t text)
     const double pad = (std::isfinite(width) ? width : 0.0) + kReachPad;
     shape.top -= pad;
     shape.bottom += pad;
-    if (text >= 0 || std::isnan(shape.top) || std::isnan(shape.bottom)) {  // glyphs reach past any box
+    if (std::isnan(shape.top) || std::isnan(shape.bottom)) {  // NaN reaches everything
         shape.top = -std::numeric_limits<double>::infinity();
         shape.bottom = std::numeric_limits<double>::infinity();
     }
@@ -103,7 +103,9 @@ void BandPainter::stroke(AcGiRgb rgb, double width) { endShape(rgb, width, false
 void BandPainter::fill(AcGiRgb rgb, double width) { endShape(rgb, width, true, -1); }
 
 void BandPainter::text(const std::string& utf8, const cairo_matrix_t& fontMatrix, double x, double y, AcGiRgb rgb,
-                       double width) {
+                       double width, double top, double bottom) {
+    reach(top);
+    reach(bottom);
     m_gathering.xy.push_back(x);
     m_gathering.xy.push_back(y);
     m_gathering.arcs.push_back({fontMatrix, 0.0, 0.0});

@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,8 +37,10 @@ public:
     // Ends the shape, stroked with a line width or filled, in a colour.
     void stroke(AcGiRgb rgb, double width);
     void fill(AcGiRgb rgb, double width);
-    // Text as acgiShowText draws it.
-    void text(const std::string& utf8, const cairo_matrix_t& fontMatrix, double x, double y, AcGiRgb rgb, double width);
+    // Text as acgiShowText draws it, its glyphs reaching rows top to bottom (all by default).
+    void text(const std::string& utf8, const cairo_matrix_t& fontMatrix, double x, double y, AcGiRgb rgb, double width,
+              double top = -std::numeric_limits<double>::infinity(),
+              double bottom = std::numeric_limits<double>::infinity());
     // Draws what was kept and waits for it; the first failure of a band's drawing is kept.
     // Between flushes nothing else is to draw on the image.
     void flush();

@@ -58,7 +58,17 @@ void scene(cairo_t* cr, gi::BandPainter* bands) {
             const double s = size(rng) / 3, a = angle(rng);
             cairo_matrix_init(&fm, s * std::cos(a), s * std::sin(a), -s * std::sin(a), s * std::cos(a), 0, 0);
             const double tx = x(rng), ty = y(rng);
-            bands ? bands->text("Band 12", fm, tx, ty, rgb, width) : acgiShowText(cr, "Band 12", fm, tx, ty);
+            const char* text = i % 2 ? "Band 12" : "\xc3\x89g \xc3\x85j";  // accents and descenders
+            if (!bands) {
+                acgiShowText(cr, text, fm, tx, ty);
+            } else if (i % 3) {  // the rows its glyphs reach, with room for hinting
+                cairo_text_extents_t e;
+                cairo_set_font_matrix(cr, &fm);
+                cairo_text_extents(cr, text, &e);
+                bands->text(text, fm, tx, ty, rgb, width, ty + e.y_bearing - 2, ty + e.y_bearing + e.height + 2);
+            } else {
+                bands->text(text, fm, tx, ty, rgb, width);
+            }
             continue;
         }
         const auto move = [&](double px, double py) { bands ? bands->moveTo(px, py) : cairo_move_to(cr, px, py); };
