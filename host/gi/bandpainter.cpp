@@ -180,9 +180,10 @@ bool BandPainter::rasterize(ShapeRasterizer& raster, const Shape& shape) const {
     return false;
 }
 
-// Draws the shapes of the round that reach rows first to last (exclusive) of the image onto
-// those rows, held in pixels, a device offset placing them.
-void BandPainter::drawBand(int first, int last, unsigned char* pixels, cairo_status_t& status) const {
+// Draws the shapes of the round that reach a band's rows (bandFirst to bandLast, exclusive)
+// onto those rows, held in pixels, a device offset placing them.
+void BandPainter::drawBand(int b, unsigned char* pixels, cairo_status_t& status) const {
+    const int first = bandFirst(b), last = bandLast(b);
     const int stride = cairo_image_surface_get_stride(m_image);
     cairo_surface_t* band = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, m_width, last - first, stride);
     cairo_surface_set_device_offset(band, 0, -first);
@@ -194,7 +195,8 @@ void BandPainter::drawBand(int first, int last, unsigned char* pixels, cairo_sta
                         cairo_get_line_join(cr) == CAIRO_LINE_JOIN_ROUND && cairo_get_tolerance(cr) == 0.1 &&
                         cairo_get_operator(cr) == CAIRO_OPERATOR_OVER;
     ShapeRasterizer raster;
-    if (direct) raster.setTarget(pixels, stride, m_width, first, last);
+    if (direct)  // its own rows only: each row comes out right by itself
+        raster.setTarget(pixels + size_t(bandRow(b) - first) * size_t(stride), stride, m_width, bandRow(b), bandRow(b + 1));
     bool written = false;  // onto the rows since Cairo last drew
     for (const Shape& shape : m_drawing.shapes) {
         if (!(shape.bottom >= first && shape.top <= last)) continue;
@@ -224,7 +226,7 @@ void BandPainter::drawRound() {
     const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(m_image));
     std::vector<cairo_status_t> statuses(static_cast<size_t>(m_bands), CAIRO_STATUS_SUCCESS);
     if (m_bands == 1) {
-        drawBand(0, m_height, data, statuses[0]);
+        drawBand(0, data, statuses[0]);
     } else {
         // Each band draws onto a copy of its rows with a few of its neighbours', so that Cairo
         // sees every shape go on past them as it does on the whole image. The copies are made
@@ -236,7 +238,7 @@ void BandPainter::drawRound() {
         const auto draw = [&, this](int b) {
             if (copy)
                 m_copies[size_t(b)].assign(data + size_t(bandFirst(b)) * stride, data + size_t(bandLast(b)) * stride);
-            drawBand(bandFirst(b), bandLast(b), m_copies[size_t(b)].data(), statuses[size_t(b)]);
+            drawBand(b, m_copies[size_t(b)].data(), statuses[size_t(b)]);
         };
         std::vector<std::thread> threads;
         for (int b = 1; b < m_bands; ++b) {

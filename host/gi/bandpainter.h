@@ -82,7 +82,7 @@ private:
     int bandFirst(int band) const;
     int bandLast(int band) const;
     void restore();  // the bands' own rows back into the image
-    void drawBand(int first, int last, unsigned char* pixels, cairo_status_t& status) const;
+    void drawBand(int band, unsigned char* pixels, cairo_status_t& status) const;
     void replay(cairo_t* cr, const Shape& shape) const;
     // Draws the shape straight onto the band's rows when it is a segment or a circle that the
     // rasterizer draws as Cairo would; false when Cairo has to.

@@ -19,20 +19,20 @@ int penVertices(double radius) {
     return std::clamp(n, 4, 4096);
 }
 
-// d * (a share of 255) + s * the rest, each product rounded, as Cairo blends two pixels.
+// src * alpha + dst * (255 - alpha), each product rounded and the sum saturated, channel by
+// channel, as Cairo blends two pixels.
 inline uint32_t lerp(uint32_t src, uint32_t dst, uint32_t alpha) {
-    const auto mul = [](uint32_t x, uint32_t a) {
-        uint32_t t = (x & 0xff00ff) * a + 0x800080;
-        t = ((t + ((t >> 8) & 0xff00ff)) >> 8) & 0xff00ff;
-        uint32_t u = ((x >> 8) & 0xff00ff) * a + 0x800080;
-        u = (u + ((u >> 8) & 0xff00ff)) & 0xff00ff00;
-        return t | u;
+    const auto mul = [](uint32_t x, uint32_t a) {  // two channels, in bytes 0 and 2
+        const uint32_t t = (x & 0xff00ff) * a + 0x800080;
+        return ((t + ((t >> 8) & 0xff00ff)) >> 8) & 0xff00ff;
     };
-    const uint32_t a = mul(src, alpha), b = mul(dst, 255 - alpha);
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= std::min<uint32_t>(((a >> shift) & 0xff) + ((b >> shift) & 0xff), 0xff) << shift;
-    return out;
+    const auto add = [](uint32_t a, uint32_t b) {
+        const uint32_t t = a + b;
+        return (t | (0x1000100 - ((t >> 8) & 0xff00ff))) & 0xff00ff;
+    };
+    const uint32_t low = add(mul(src, alpha), mul(dst, 255 - alpha));
+    const uint32_t high = add(mul(src >> 8, alpha), mul(dst >> 8, 255 - alpha));
+    return low | high << 8;
 }
 }  // namespace
 
