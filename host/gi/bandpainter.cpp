@@ -164,17 +164,19 @@ bool BandPainter::rasterize(ShapeRasterizer& raster, const Shape& shape) const {
         return true;
     }
     if (shape.end - shape.first == 2 && round.steps[shape.first] == kArc && round.steps[shape.first + 1] == kClose) {
-        // A whole circle: the unit circle under a rotation and scale (with or without a flip).
+        // A whole ellipse: the unit circle under m. Stroked, it bends nowhere more tightly than
+        // half the width (where Cairo's stroke of it folds over itself).
         const ArcStep& arc = round.arcs[shape.arc];
         const cairo_matrix_t& m = arc.m;
-        const double r = std::hypot(m.xx, m.yx), r2 = std::hypot(m.xy, m.yy);
-        if (!(std::fabs(arc.t1 - arc.t0) >= 2 * std::numbers::pi) || !(r > 0) ||
-            !(std::max({r, std::fabs(m.x0), std::fabs(m.y0)}) < kReach) ||
-            std::fabs(r - r2) > 1e-12 * r || std::fabs(m.xx * m.xy + m.yx * m.yy) > 1e-12 * r * r)
+        const double i = m.xx * m.xx + m.yx * m.yx, j = m.xy * m.xy + m.yy * m.yy;
+        const double spread = std::hypot((i - j) / 2, m.xx * m.xy + m.yx * m.yy);
+        const double major = std::sqrt((i + j) / 2 + spread), minor = std::sqrt(std::max(0.0, (i + j) / 2 - spread));
+        if (!(std::fabs(arc.t1 - arc.t0) >= 2 * std::numbers::pi) || !(minor > 0) ||
+            !(std::max({major, std::fabs(m.x0), std::fabs(m.y0)}) < kReach))
             return false;
-        if (!shape.filled && r < shape.width / 2) return false;  // Cairo's stroke of it leaves a hole of its own
+        if (!shape.filled && minor * minor / major < shape.width / 2) return false;
         const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-        raster.circle(matrix, arc.t0, arc.t1, shape.width, shape.filled, shape.rgb);
+        raster.ellipse(matrix, arc.t0, arc.t1, shape.width, shape.filled, shape.rgb);
         return true;
     }
     return false;
@@ -189,7 +191,7 @@ void BandPainter::drawBand(int b, unsigned char* pixels, cairo_status_t& status)
     cairo_surface_set_device_offset(band, 0, -first);
     cairo_t* cr = cairo_create(band);
     m_setup(cr);
-    // Segments and circles are drawn without Cairo where what it would draw is known: smoothed
+    // Segments and ellipses are drawn without Cairo where what it would draw is known: smoothed
     // opaque round-capped strokes at its default tolerance onto the rows as they are.
     const bool direct = cairo_get_antialias(cr) == CAIRO_ANTIALIAS_DEFAULT && cairo_get_line_cap(cr) == CAIRO_LINE_CAP_ROUND &&
                         cairo_get_line_join(cr) == CAIRO_LINE_JOIN_ROUND && cairo_get_tolerance(cr) == 0.1 &&

@@ -84,7 +84,7 @@ private:
     void restore();  // the bands' own rows back into the image
     void drawBand(int band, unsigned char* pixels, cairo_status_t& status) const;
     void replay(cairo_t* cr, const Shape& shape) const;
-    // Draws the shape straight onto the band's rows when it is a segment or a circle that the
+    // Draws the shape straight onto the band's rows when it is a segment or an ellipse that the
     // rasterizer draws as Cairo would; false when Cairo has to.
     bool rasterize(ShapeRasterizer& raster, const Shape& shape) const;
 

@@ -131,14 +131,14 @@ double curveErrorSquared(const int64_t k[8]) {
 int64_t half(int64_t a, int64_t b) { return a + ((b - a) >> 1); }
 }  // namespace
 
-// As Cairo makes a circle's path: halves of at most half a turn, each of cubics no longer
+// As Cairo makes an ellipse's path: halves of at most half a turn, each of cubics no longer
 // than the tolerance allows, their points in device coordinates to 1/256 of a pixel, each
 // cubic halved until its control points lie within the tolerance of its chord.
-void ShapeRasterizer::flattenCircle(const double m[6], double t0, double t1) {
+void ShapeRasterizer::flattenEllipse(const double m[6], double t0, double t1) {
     if (t1 - t0 > std::numbers::pi) {
         const double mid = t0 + (t1 - t0) / 2.0;
-        flattenCircle(m, t0, mid);
-        flattenCircle(m, mid, t1);
+        flattenEllipse(m, t0, mid);
+        flattenEllipse(m, mid, t1);
         return;
     }
     if (t1 == t0) return;
@@ -211,10 +211,10 @@ void ShapeRasterizer::segment(double x0, double y0, double x1, double y1, double
     fill(rgb);
 }
 
-void ShapeRasterizer::circle(const double m[6], double t0, double t1, double width, bool filled, AcGiRgb rgb) {
+void ShapeRasterizer::ellipse(const double m[6], double t0, double t1, double width, bool filled, AcGiRgb rgb) {
     m_edges.clear();
     m_flat.clear();
-    flattenCircle(m, t0, t1);
+    flattenEllipse(m, t0, t1);
     // Filled, the flattened points bound it; stroked, each is moved half the width along its
     // normal outwards and inwards, making the two sides of a ring.
     const double h = filled ? 0.0 : width / 2;

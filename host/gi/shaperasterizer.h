@@ -1,5 +1,5 @@
 #pragma once
-// Antialiased strokes of single segments and circles drawn straight onto ARGB32 rows, faster
+// Antialiased strokes of single segments and ellipses drawn straight onto ARGB32 rows, faster
 // than Cairo draws them one at a time: each pixel takes the exact share of its area that the
 // stroke's outline covers, the outline made as Cairo's stroker makes it (round caps from the
 // vertices of its pen at the default tolerance), and an opaque colour is blended over by that
@@ -18,10 +18,10 @@ public:
     void setTarget(unsigned char* pixels, int stride, int width, int first, int last);
     // A segment stroked with round caps (a dot when its ends meet).
     void segment(double x0, double y0, double x1, double y1, double width, AcGiRgb rgb);
-    // The unit circle from angle t0 to t1 (a whole turn) under a rotation and scale m
-    // (xx, yx, xy, yy, x0, y0 as Cairo's matrices), stroked, or the disc it bounds filled
-    // (width unused). Stroked, its radius is at least half the width.
-    void circle(const double m[6], double t0, double t1, double width, bool filled, AcGiRgb rgb);
+    // The unit circle from angle t0 to t1 (a whole turn) under m (xx, yx, xy, yy, x0, y0 as
+    // Cairo's matrices), stroked, or the area it bounds filled (width unused). Stroked, it
+    // bends nowhere more tightly than half the width.
+    void ellipse(const double m[6], double t0, double t1, double width, bool filled, AcGiRgb rgb);
 
 private:
     struct Edge {
@@ -35,8 +35,8 @@ private:
     // The pen's vertices from angle a (exclusive) on round to angle a + pi (exclusive), about a centre.
     void penArc(double cx, double cy, double a);
     void setPen(double radius);
-    // The points, with their tangents, that Cairo flattens the circle's path into.
-    void flattenCircle(const double m[6], double t0, double t1);
+    // The points, with their tangents, that Cairo flattens the ellipse's path into.
+    void flattenEllipse(const double m[6], double t0, double t1);
     void flattenArc(const double m[6], double a, double b);
     void flattenCurve(const int64_t knots[8], int depth);
     void addPiece(double xa, double xb, float dy);

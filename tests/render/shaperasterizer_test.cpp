@@ -1,4 +1,4 @@
-// Segments and circles drawn straight onto the rows: as Cairo draws them, to a few levels of
+// Segments and ellipses drawn straight onto the rows: as Cairo draws them, to a few levels of
 // the smoothed edges, and the same rows whichever band of them is drawn.
 #include <gtest/gtest.h>
 #include <cairo.h>
@@ -15,16 +15,18 @@ namespace {
 constexpr int kWidth = 300, kHeight = 200;
 
 struct Stroke {
-    bool circle;
-    double a, b, c, d;  // ends of a segment; centre, radius and start angle of a circle
+    bool ellipse;
+    double a, b, c, d;  // ends of a segment; centre, radius and start angle of an ellipse
+    double turn, ratio;  // of an ellipse: its major axis's angle, and minor to major radius
     double width;
     bool filled;
     AcGiRgb rgb;
 };
 
 // Segments of every slope and length (dots among them), reaching past the image and far
-// beyond it, thin and wide; circles from half their width across to wider than the image,
-// stroked and filled; all in colours over one another.
+// beyond it, thin and wide; circles and ellipses, turned, from half their width across to
+// wider than the image (bending no tighter than half their width), stroked and filled; all in
+// colours over one another.
 std::vector<Stroke> strokes() {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> x(-40, kWidth + 40), y(-40, kHeight + 40), u(0, 1);
@@ -33,13 +35,17 @@ std::vector<Stroke> strokes() {
         const AcGiRgb rgb{static_cast<uint8_t>(rng() % 256), static_cast<uint8_t>(rng() % 256), static_cast<uint8_t>(rng() % 256)};
         const double width = i % 4 == 0 ? 1 + 5 * u(rng) : 1.0;
         if (i % 3 == 2) {
-            const double radius = width / 2 + (i % 7 == 0 ? 200 * u(rng) : 12 * u(rng));
-            out.push_back({true, x(rng), y(rng), radius, 6.3 * u(rng), width, i % 5 == 0, rgb});
+            double radius = width / 2 + (i % 7 == 0 ? 200 * u(rng) : 12 * u(rng)), ratio = 1;
+            if (i % 2) {  // an ellipse: its minor radius squared over the major at least half the width
+                ratio = 0.2 + 0.8 * u(rng);
+                radius = std::max(radius, width / 2 / (ratio * ratio));
+            }
+            out.push_back({true, x(rng), y(rng), radius, 6.3 * u(rng), 6.3 * u(rng), ratio, width, i % 5 == 0, rgb});
             continue;
         }
         const double x0 = x(rng), y0 = y(rng), len = i % 5 == 0 ? 0.0 : std::pow(10, 3 * u(rng)) - 0.5, a = 6.3 * u(rng);
         const double far = i % 11 == 0 ? 60 : 1;  // ends far outside, as far as Cairo draws right
-        out.push_back({false, x0, y0, x0 + far * len * std::cos(a), y0 + far * len * std::sin(a), width, false, rgb});
+        out.push_back({false, x0, y0, x0 + far * len * std::cos(a), y0 + far * len * std::sin(a), 0, 0, width, false, rgb});
     }
     return out;
 }
@@ -72,9 +78,10 @@ std::vector<uint32_t> byCairo(const std::vector<Stroke>& list) {
     for (const Stroke& s : list) {
         cairo_set_source_rgb(cr, s.rgb.r / 255.0, s.rgb.g / 255.0, s.rgb.b / 255.0);
         cairo_set_line_width(cr, s.width);
-        if (s.circle) {
+        if (s.ellipse) {
             cairo_matrix_t m;
-            cairo_matrix_init(&m, s.c, 0, 0, -s.c, s.a, s.b);
+            cairo_matrix_init(&m, s.c * std::cos(s.turn), s.c * std::sin(s.turn), s.c * s.ratio * std::sin(s.turn),
+                              -s.c * s.ratio * std::cos(s.turn), s.a, s.b);
             cairo_set_matrix(cr, &m);
             cairo_new_sub_path(cr);
             cairo_arc(cr, 0, 0, 1, s.d, s.d + 2 * std::numbers::pi);
@@ -99,9 +106,10 @@ std::vector<uint32_t> byRasterizer(const std::vector<Stroke>& list, int bandRows
     for (int first = 0; first < kHeight; first += bandRows) {
         raster.setTarget(data + size_t(first) * stride, stride, kWidth, first, std::min(kHeight, first + bandRows));
         for (const Stroke& s : list) {
-            if (s.circle) {
-                const double m[6] = {s.c, 0, 0, -s.c, s.a, s.b};
-                raster.circle(m, s.d, s.d + 2 * std::numbers::pi, s.width, s.filled, s.rgb);
+            if (s.ellipse) {
+                const double m[6] = {s.c * std::cos(s.turn), s.c * std::sin(s.turn), s.c * s.ratio * std::sin(s.turn),
+                                     -s.c * s.ratio * std::cos(s.turn), s.a, s.b};
+                raster.ellipse(m, s.d, s.d + 2 * std::numbers::pi, s.width, s.filled, s.rgb);
             } else {
                 raster.segment(s.a, s.b, s.c, s.d, s.width, s.rgb);
             }
