@@ -1,5 +1,6 @@
 #include "gi/bandpainter.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -9,8 +10,9 @@
 
 namespace {
 constexpr int kOverlap = 8;  // rows of its neighbours a band draws with its own
-constexpr int kMinBandRows = 128;  // smaller pictures are drawn whole
-constexpr int kMaxBands = 8;
+constexpr int kMinBandRows = 64;  // smaller pictures are drawn whole
+constexpr int kBandsPerThread = 2;  // so that threads done early take on bands still to draw
+constexpr int kMaxBands = 32;
 constexpr double kReachPad = 2.0;  // rows beyond a shape's points that smoothing may touch
 constexpr double kReach = 65536.0;  // device coordinates of shapes drawn without Cairo
 }  // namespace
@@ -23,9 +25,10 @@ BandPainter::BandPainter(cairo_surface_t* image, std::function<void(cairo_t*)> s
     cadhostReleaseFontCachesAtExit();
     m_width = cairo_image_surface_get_width(image);
     m_height = cairo_image_surface_get_height(image);
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     m_bands = bands > 0 ? std::clamp(bands, 1, std::min(kMaxBands, m_height))
-                        : std::clamp(std::min(threads, m_height / kMinBandRows), 1, kMaxBands);
+                        : std::clamp(std::min(threads * kBandsPerThread, m_height / kMinBandRows), 1, kMaxBands);
+    m_threads = std::min(threads, m_bands);
     startShape();
 }
 
@@ -237,20 +240,24 @@ void BandPainter::drawRound() {
         // band's own rows come out right whatever its neighbours' rows in its copy hold.
         m_copies.resize(static_cast<size_t>(m_bands));
         const bool copy = !m_copied;
-        const auto draw = [&, this](int b) {
-            if (copy)
-                m_copies[size_t(b)].assign(data + size_t(bandFirst(b)) * stride, data + size_t(bandLast(b)) * stride);
-            drawBand(b, m_copies[size_t(b)].data(), statuses[size_t(b)]);
+        // The threads take the bands in turn, each the next one left, until none is.
+        std::atomic<int> next{0};
+        const auto draw = [&, this] {
+            for (int b = next++; b < m_bands; b = next++) {
+                if (copy)
+                    m_copies[size_t(b)].assign(data + size_t(bandFirst(b)) * stride, data + size_t(bandLast(b)) * stride);
+                drawBand(b, m_copies[size_t(b)].data(), statuses[size_t(b)]);
+            }
         };
         std::vector<std::thread> threads;
-        for (int b = 1; b < m_bands; ++b) {
+        for (int t = 1; t < m_threads; ++t) {
             try {
-                threads.emplace_back(draw, b);
-            } catch (...) {  // no thread to be had: drawn here
-                draw(b);
+                threads.emplace_back(draw);
+            } catch (...) {  // fewer threads to be had: the others draw more
+                break;
             }
         }
-        draw(0);
+        draw();
         for (std::thread& t : threads) t.join();
         m_copied = true;
     }

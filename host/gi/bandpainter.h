@@ -20,8 +20,9 @@ namespace gi {
 class CADHOST_API BandPainter {
 public:
     // setup readies each band's context (antialiasing, caps, font) as the image's would be;
-    // bands 0 takes one for each processor where the image is tall enough. A round of drawing
-    // starts each time shapesPerRound shapes have gathered.
+    // bands 0 takes two for each processor where the image is tall enough, drawn by a thread
+    // a processor, each taking the next band left. A round of drawing starts each time
+    // shapesPerRound shapes have gathered.
     BandPainter(cairo_surface_t* image, std::function<void(cairo_t*)> setup, int bands = 0,
                 size_t shapesPerRound = 16384);
     ~BandPainter();
@@ -90,7 +91,7 @@ private:
 
     cairo_surface_t* m_image;
     std::function<void(cairo_t*)> m_setup;
-    int m_width, m_height, m_bands;
+    int m_width, m_height, m_bands, m_threads;
     size_t m_shapesPerRound;
     Round m_gathering, m_drawing;
     std::thread m_round;  // drawing m_drawing
