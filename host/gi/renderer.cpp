@@ -138,9 +138,9 @@ public:
     Measure& operator=(const Measure&) = delete;
     double capHeight() const { return m_cap; }  // of the face at size 1
     double advance(const std::string& utf8) const {
-        cairo_text_extents_t e;
-        cairo_text_extents(m_cr, utf8.c_str(), &e);
-        return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS ? e.x_advance / kSize : 0.6 * static_cast<double>(utf8.size());
+        double advance = 0, box[4];
+        extents(utf8, advance, box);
+        return advance;
     }
     // The advance and the box of the ink (left, top, right, bottom, Y down) at size 1; false
     // when the text cannot be measured.
