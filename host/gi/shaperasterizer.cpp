@@ -34,6 +34,47 @@ inline uint32_t lerp(uint32_t src, uint32_t dst, uint32_t alpha) {
     const uint32_t high = add(mul(src >> 8, alpha), mul(dst >> 8, 255 - alpha));
     return low | high << 8;
 }
+
+double fromFixed(int64_t v) { return static_cast<double>(v) / 256.0; }
+int64_t toFixed(double v) { return static_cast<int64_t>(std::nearbyint(v * 256.0)); }
+
+// How far a cubic piece of a circle of radius 1 spanning an angle strays from it.
+double arcError(double angle) { return 2.0 / 27.0 * std::pow(std::sin(angle / 4), 6) / std::pow(std::cos(angle / 4), 2); }
+
+// The largest angle pi / i whose cubic piece strays less than tolerance (of radius 1).
+double arcMaxAngle(double tolerance) {
+    double angle = std::numbers::pi;
+    for (int i = 1; i < 1000; ++i) {
+        angle = std::numbers::pi / i;
+        if (arcError(angle) < tolerance) break;
+    }
+    return angle;
+}
+
+// The squared distance of a cubic's inner control points from its chord.
+double curveErrorSquared(const int64_t k[8]) {
+    double bdx = fromFixed(k[2] - k[0]), bdy = fromFixed(k[3] - k[1]);
+    double cdx = fromFixed(k[4] - k[0]), cdy = fromFixed(k[5] - k[1]);
+    if (k[0] != k[6] || k[1] != k[7]) {
+        const double dx = fromFixed(k[6] - k[0]), dy = fromFixed(k[7] - k[1]);
+        const double v = dx * dx + dy * dy;
+        const auto offChord = [&](double& ex, double& ey) {
+            const double u = ex * dx + ey * dy;
+            if (u >= v) {
+                ex -= dx;
+                ey -= dy;
+            } else if (u > 0) {
+                ex -= u / v * dx;
+                ey -= u / v * dy;
+            }
+        };
+        offChord(bdx, bdy);
+        offChord(cdx, cdy);
+    }
+    return std::max(bdx * bdx + bdy * bdy, cdx * cdx + cdy * cdy);
+}
+
+int64_t half(int64_t a, int64_t b) { return a + ((b - a) >> 1); }
 }  // namespace
 
 namespace gi {
@@ -88,48 +129,6 @@ void ShapeRasterizer::penArc(double cx, double cy, double a) {
     }
 }
 
-namespace {
-double fromFixed(int64_t v) { return static_cast<double>(v) / 256.0; }
-int64_t toFixed(double v) { return static_cast<int64_t>(std::nearbyint(v * 256.0)); }
-
-// How far a cubic piece of a circle of radius 1 spanning an angle strays from it.
-double arcError(double angle) { return 2.0 / 27.0 * std::pow(std::sin(angle / 4), 6) / std::pow(std::cos(angle / 4), 2); }
-
-// The largest angle pi / i whose cubic piece strays less than tolerance (of radius 1).
-double arcMaxAngle(double tolerance) {
-    double angle = std::numbers::pi;
-    for (int i = 1; i < 1000; ++i) {
-        angle = std::numbers::pi / i;
-        if (arcError(angle) < tolerance) break;
-    }
-    return angle;
-}
-
-// The squared distance of a cubic's inner control points from its chord.
-double curveErrorSquared(const int64_t k[8]) {
-    double bdx = fromFixed(k[2] - k[0]), bdy = fromFixed(k[3] - k[1]);
-    double cdx = fromFixed(k[4] - k[0]), cdy = fromFixed(k[5] - k[1]);
-    if (k[0] != k[6] || k[1] != k[7]) {
-        const double dx = fromFixed(k[6] - k[0]), dy = fromFixed(k[7] - k[1]);
-        const double v = dx * dx + dy * dy;
-        const auto offChord = [&](double& ex, double& ey) {
-            const double u = ex * dx + ey * dy;
-            if (u >= v) {
-                ex -= dx;
-                ey -= dy;
-            } else if (u > 0) {
-                ex -= u / v * dx;
-                ey -= u / v * dy;
-            }
-        };
-        offChord(bdx, bdy);
-        offChord(cdx, cdy);
-    }
-    return std::max(bdx * bdx + bdy * bdy, cdx * cdx + cdy * cdy);
-}
-
-int64_t half(int64_t a, int64_t b) { return a + ((b - a) >> 1); }
-}  // namespace
 
 // As Cairo makes an ellipse's path: halves of at most half a turn, each of cubics no longer
 // than the tolerance allows, their points in device coordinates to 1/256 of a pixel, each
@@ -167,7 +166,7 @@ void ShapeRasterizer::flattenArc(const double m[6], double a, double b) {
 }
 
 void ShapeRasterizer::flattenCurve(const int64_t k[8], int depth) {
-    if (depth >= 24 || curveErrorSquared(k) < kTolerance * kTolerance) {
+    if (depth >= 16 || curveErrorSquared(k) < kTolerance * kTolerance) {
         m_flat.insert(m_flat.end(), {fromFixed(k[0]), fromFixed(k[1]), fromFixed(k[2] - k[0]), fromFixed(k[3] - k[1])});
         return;
     }
