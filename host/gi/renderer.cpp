@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -22,6 +23,7 @@ namespace {
 constexpr int kMaxImageSide = 16384;
 constexpr double kSvgReach = 1e6;  // device coordinates written to SVG files as they are
 constexpr double kPathTextSize = 256;  // above this many pixels text is filled as outlines
+constexpr double kHintingRoom = 2.0;  // pixels hinting may move glyphs' outlines
 
 struct LayerInfo {
     int color = 7;
@@ -492,8 +494,10 @@ void AcGiRenderer::Painter::paint(const Item& item) {
             break;  // smaller than half a pixel
         const double x = devX(p.position), y = devY(p.position);
         if (!(std::fabs(x) < m_reach && std::fabs(y) < m_reach)) break;
+        double advance = 0, ink[4];
+        const bool measured = acgiFaceExtents(text, p.face, advance, ink);
         AcGePoint3d corners[4];
-        textCorners(p, acgiFaceAdvance(text, p.face) * (p.height / capHeight) * p.widthFactor, corners);
+        textCorners(p, advance * (p.height / capHeight) * p.widthFactor, corners);
         double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
         for (const AcGePoint3d& q : corners) {
             minX = std::min(minX, devX(q));
@@ -506,7 +510,20 @@ void AcGiRenderer::Painter::paint(const Item& item) {
             const double unit[4] = {fm.xx / size, fm.yx / size, fm.xy / size, fm.yy / size};
             m_svg->text(text, unit, size, x, y, item.rgb, p.face);
         } else {
-            m_bands->text(text, fm, x, y, item.rgb, item.width, p.face);
+            // The rows the glyphs reach: their ink through the font matrix, with room for
+            // hinting; all rows when the text could not be measured.
+            double top = -std::numeric_limits<double>::infinity(), bottom = -top;
+            if (measured) {
+                top = bottom = y;
+                for (double u : {ink[0], ink[2]})
+                    for (double v : {ink[1], ink[3]}) {
+                        top = std::min(top, y + fm.yx * u + fm.yy * v);
+                        bottom = std::max(bottom, y + fm.yx * u + fm.yy * v);
+                    }
+                top -= kHintingRoom;
+                bottom += kHintingRoom;
+            }
+            m_bands->text(text, fm, x, y, item.rgb, item.width, p.face, top, bottom);
         }
         break;
     }

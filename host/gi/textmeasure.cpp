@@ -34,9 +34,22 @@ public:
     Measure& operator=(const Measure&) = delete;
     double capHeight() const { return m_cap; }
     double advance(const std::string& utf8) const {
+        double advance = 0, box[4];
+        extents(utf8, advance, box);
+        return advance;
+    }
+    // The advance and the box of the ink (left, top, right, bottom, Y down) at size 1; false
+    // when the text cannot be measured.
+    bool extents(const std::string& utf8, double& advance, double box[4]) const {
         cairo_text_extents_t e;
         cairo_text_extents(m_cr, utf8.c_str(), &e);
-        return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS ? e.x_advance / kSize : 0.6 * static_cast<double>(utf8.size());
+        const bool ok = cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+        advance = ok ? e.x_advance / kSize : 0.6 * static_cast<double>(utf8.size());
+        box[0] = e.x_bearing / kSize;
+        box[1] = e.y_bearing / kSize;
+        box[2] = (e.x_bearing + e.width) / kSize;
+        box[3] = (e.y_bearing + e.height) / kSize;
+        return ok;
     }
 
 private:
@@ -64,6 +77,10 @@ double acgiFaceCapHeight(const AcGiTextFace& face) { return measureOf(face).capH
 
 double acgiFaceAdvance(const std::string& displayText, const AcGiTextFace& face) {
     return measureOf(face).advance(displayText);
+}
+
+bool acgiFaceExtents(const std::string& displayText, const AcGiTextFace& face, double& advance, double box[4]) {
+    return measureOf(face).extents(displayText, advance, box);
 }
 
 double acgiTextLength(const std::string& text, const AcGiTextFace& face) {
