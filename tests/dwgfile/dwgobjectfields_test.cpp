@@ -266,7 +266,7 @@ TEST(DwgObjectFields, BlockHeaderInEachRelease) {
         AcDbBlockTableRecord block;
         ASSERT_EQ(c.readInto(block, db), Acad::eOk);
         EXPECT_STREQ(block.name(), "Door");
-        EXPECT_EQ(block.flags(), 64 | 2);
+        EXPECT_EQ(block.flags(), 64);
         EXPECT_EQ(block.origin(), AcGePoint3d(1, 2, 3));
         EXPECT_EQ(handleOf(block.internalBeginBlockId()), 0x31u);
         EXPECT_EQ(handleOf(block.internalEndBlockId()), 0x36u);
@@ -494,6 +494,7 @@ TEST(DwgObjectFields, RealDrawingsAgreeWithTheirDxf) {
                 compareRecord(dxf, &AcDbDatabase::getBlockTable, *block, [&](const AcDbBlockTableRecord& x) {
                     EXPECT_EQ(block->origin(), x.origin());
                     EXPECT_EQ(block->hasPreviewIcon(), x.hasPreviewIcon());
+                    EXPECT_EQ(block->flags() & ~64, x.flags() & ~64);
                     EXPECT_FALSE(block->internalEndBlockId().isNull());
                 });
             }

@@ -218,11 +218,13 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus AcDbBlockTableRecord::dwgInFileFields(cadhost::db::dwg::DwgFileFiler& f) {
     using cadhost::db::dwg::DwgVersion;
     auto& in = f.data();
+    // Anonymity, attribute definitions and xrefs are told from the block itself, as DXF
+    // reading leaves them.
     int bits = flags() & (16 | 64);
-    if (in.B()) bits |= 1;
-    if (in.B()) bits |= 2;
+    in.B();
+    in.B();
     const bool xref = in.B(), overlaid = in.B();
-    bits |= (xref ? 4 : 0) | (overlaid ? 8 : 0);
+    if (overlaid) bits |= 8;
     if (in.atLeast(DwgVersion::R2000) && in.B()) bits |= 32;
     int64_t owned = 0;
     if (in.atLeast(DwgVersion::R2004)) owned = static_cast<uint32_t>(in.BL());
