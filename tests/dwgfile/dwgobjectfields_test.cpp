@@ -98,6 +98,24 @@ TEST(DwgObjectFields, LayerColourAndLinetypeAsDxfReadsThem) {
     }
 }
 
+// R2004 colours: by index in the value's low byte, a true colour as the nearest index.
+TEST(DwgObjectFields, LayerColoursOfR2004) {
+    const std::pair<uint32_t, int> colours[] = {{0xC3000001, 1}, {0xC3000005, 5}, {0xC2FF0000, 1}, {0xC20000FF, 5}};
+    for (const auto& [value, index] : colours) {
+        Crafted c(DwgVersion::R2004);
+        c.record("A");
+        c.data.BS(16);
+        c.data.CMC({0, value, 0, {}, {}});
+        c.handles.H({5, 0});
+        c.handles.H({5, 0x16});
+        AcDbDatabase db(false, true);
+        AcDbLayerTableRecord layer;
+        ASSERT_EQ(c.readInto(layer, db), Acad::eOk);
+        EXPECT_EQ(layer.color().colorIndex(), index) << std::hex << value;
+        EXPECT_FALSE(layer.isOff());
+    }
+}
+
 TEST(DwgObjectFields, LinetypeDashesAndTextArea) {
     for (DwgVersion v : kReleases) {
         Crafted c(v);

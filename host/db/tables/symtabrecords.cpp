@@ -6,6 +6,7 @@
 #include "db/core/hostinternal.h"
 #include "db/dwg/dwgfilefiler.h"
 #include "db/dwg/dwglineweight.h"
+#include "gi/palette.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbLayerTableRecord, AcDbSymbolTableRecord, "LAYER", ACRX_HOST_CONS(AcDbLayerTableRecord))
 ACRX_HOST_DEFINE_MEMBERS(AcDbLinetypeTableRecord, AcDbSymbolTableRecord, "LTYPE", ACRX_HOST_CONS(AcDbLinetypeTableRecord))
@@ -39,12 +40,18 @@ bool finiteOrFail(DwgFileFiler& f, std::initializer_list<double> values) {
 }
 
 // The colour index of a table's colour: R2004 files keep it in the low byte of the value
-// whose high byte says "by index" (0xC3), by layer (0xC0) or by block (0xC1).
+// whose high byte says "by index" (0xC3), by layer (0xC0) or by block (0xC1); a true colour
+// (0xC2) without an index of its own takes the nearest.
 int colorIndexOf(const cadhost::db::dwg::DwgColor& color) {
+    const int sign = color.index < 0 ? -1 : 1;
     switch (color.rgb >> 24) {
     case 0xC0: return 256;
     case 0xC1: return 0;
-    case 0xC3: return color.index < 0 ? -static_cast<int>(color.rgb & 0xFF) : static_cast<int>(color.rgb & 0xFF);
+    case 0xC3: return sign * static_cast<int>(color.rgb & 0xFF);
+    case 0xC2:
+        if (color.index != 0) return color.index;
+        return acgiNearestColorIndex({static_cast<uint8_t>(color.rgb >> 16), static_cast<uint8_t>(color.rgb >> 8),
+                                      static_cast<uint8_t>(color.rgb)});
     default: return color.index;
     }
 }
