@@ -6,6 +6,7 @@
 #include <memory>
 #include "db/dwg/dwgbitwriter.h"
 #include "dwgrecords.h"
+#include <filesystem>
 
 using namespace cadhost::db::dwg;
 
@@ -418,6 +419,43 @@ std::string sharedDrawing(const std::string& name) {
     return {};
 }
 
+bool readsWhole(const AcDbObject* obj) {
+    return AcDbSymbolTable::cast(obj) || AcDbLayerTableRecord::cast(obj) || AcDbLinetypeTableRecord::cast(obj) ||
+           AcDbTextStyleTableRecord::cast(obj) || AcDbViewportTableRecord::cast(obj) || AcDbBlockTableRecord::cast(obj);
+}
+
+// Every table and record of every sample drawing (R2000 and R2004, here and under z88-data).
+TEST(DwgObjectFields, EveryTableAndRecordOfTheSamplesReads) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const std::string& dir : {std::string("/usr/share/z88"), std::filesystem::path(sharedDrawing("example_2000.dwg")).parent_path().string()})
+        if (!dir.empty() && std::filesystem::is_directory(dir, ec))
+            for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+                if (e.path().extension() == ".dwg") files.push_back(e.path().string());
+    if (files.empty()) GTEST_SKIP() << "no sample drawings";
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        dwgrecords::DrawingRecords d;
+        ASSERT_TRUE(dwgrecords::locate(path, d)) << d.error;
+        AcDbDatabase db(false, true);
+        int read = 0;
+        for (const auto& rec : d.records) {
+            std::unique_ptr<AcDbObject> obj(dwgrecords::newObjectOfType(rec.type));
+            if (!obj) continue;
+            SCOPED_TRACE(rec.handle);
+            DwgFileFiler f(&db, d.version);
+            ASSERT_TRUE(dwgrecords::beginRecord(f, rec));
+            ASSERT_EQ(obj->dwgInFields(&f), Acad::eOk);
+            ++read;
+            if (readsWhole(obj.get())) {
+                EXPECT_EQ(f.data().bitsLeft(), 0u);
+                EXPECT_LT(f.handles().bitsLeft(), 8u);
+            }
+        }
+        EXPECT_GE(read, 9 + 4);
+    }
+}
+
 template <class Table, class Record, class Check>
 void compareRecord(AcDbDatabase& dxf, Acad::ErrorStatus (AcDbDatabase::*get)(Table*&, AcDb::OpenMode) const,
                    const Record& fromDwg, Check check) {
@@ -450,10 +488,7 @@ TEST(DwgObjectFields, RealDrawingsAgreeWithTheirDxf) {
             DwgFileFiler f(&db, d.version);
             ASSERT_TRUE(dwgrecords::beginRecord(f, rec));
             ASSERT_EQ(obj->dwgInFields(&f), Acad::eOk);
-            const bool whole = AcDbSymbolTable::cast(obj.get()) || AcDbLayerTableRecord::cast(obj.get()) ||
-                               AcDbLinetypeTableRecord::cast(obj.get()) || AcDbTextStyleTableRecord::cast(obj.get()) ||
-                               AcDbViewportTableRecord::cast(obj.get()) || AcDbBlockTableRecord::cast(obj.get());
-            if (whole) {
+            if (readsWhole(obj.get())) {
                 EXPECT_EQ(f.data().bitsLeft(), 0u);
                 EXPECT_LT(f.handles().bitsLeft(), 8u);
             }
