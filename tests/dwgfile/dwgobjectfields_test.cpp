@@ -424,6 +424,22 @@ bool readsWhole(const AcDbObject* obj) {
            AcDbTextStyleTableRecord::cast(obj) || AcDbViewportTableRecord::cast(obj) || AcDbBlockTableRecord::cast(obj);
 }
 
+// A table or record of a drawing read (null for the other objects), checked to take its data
+// exactly when its class reads all of it.
+std::unique_ptr<AcDbObject> readRecord(AcDbDatabase& db, const dwgrecords::DrawingRecords& d, const dwgrecords::Record& rec) {
+    std::unique_ptr<AcDbObject> obj(dwgrecords::newObjectOfType(rec.type));
+    if (!obj) return obj;
+    SCOPED_TRACE(rec.handle);
+    DwgFileFiler f(&db, d.version);
+    EXPECT_TRUE(dwgrecords::beginRecord(f, rec));
+    EXPECT_EQ(obj->dwgInFields(&f), Acad::eOk);
+    if (readsWhole(obj.get())) {
+        EXPECT_EQ(f.data().bitsLeft(), 0u);
+        EXPECT_LT(f.handles().bitsLeft(), 8u);
+    }
+    return obj;
+}
+
 // Every table and record of every sample drawing (R2000 and R2004, here and under z88-data).
 TEST(DwgObjectFields, EveryTableAndRecordOfTheSamplesReads) {
     std::vector<std::string> files;
@@ -440,17 +456,8 @@ TEST(DwgObjectFields, EveryTableAndRecordOfTheSamplesReads) {
         AcDbDatabase db(false, true);
         int read = 0;
         for (const auto& rec : d.records) {
-            std::unique_ptr<AcDbObject> obj(dwgrecords::newObjectOfType(rec.type));
-            if (!obj) continue;
-            SCOPED_TRACE(rec.handle);
-            DwgFileFiler f(&db, d.version);
-            ASSERT_TRUE(dwgrecords::beginRecord(f, rec));
-            ASSERT_EQ(obj->dwgInFields(&f), Acad::eOk);
-            ++read;
-            if (readsWhole(obj.get())) {
-                EXPECT_EQ(f.data().bitsLeft(), 0u);
-                EXPECT_LT(f.handles().bitsLeft(), 8u);
-            }
+            std::unique_ptr<AcDbObject> obj = readRecord(db, d, rec);
+            read += obj != nullptr;
         }
         EXPECT_GE(read, 9 + 4);
     }
@@ -482,16 +489,8 @@ TEST(DwgObjectFields, RealDrawingsAgreeWithTheirDxf) {
         AcDbDatabase db(false, true);
         int layers = 0, linetypes = 0, styles = 0, blocks = 0, tables = 0;
         for (const auto& rec : d.records) {
-            std::unique_ptr<AcDbObject> obj(dwgrecords::newObjectOfType(rec.type));
+            std::unique_ptr<AcDbObject> obj = readRecord(db, d, rec);
             if (!obj) continue;
-            SCOPED_TRACE(rec.handle);
-            DwgFileFiler f(&db, d.version);
-            ASSERT_TRUE(dwgrecords::beginRecord(f, rec));
-            ASSERT_EQ(obj->dwgInFields(&f), Acad::eOk);
-            if (readsWhole(obj.get())) {
-                EXPECT_EQ(f.data().bitsLeft(), 0u);
-                EXPECT_LT(f.handles().bitsLeft(), 8u);
-            }
             if (auto* table = AcDbSymbolTable::cast(obj.get())) {
                 ++tables;
                 if (rec.type == 50) {
