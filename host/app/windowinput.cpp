@@ -2,11 +2,53 @@
 #include <cctype>
 #include "ed/commandline.h"
 #include "rx/print.h"
+#include "win/display.h"
 #include "win/windowscript.h"
 
-CadhostSharedInput::CadhostSharedInput(AcEdInputSource* source) : m_source(source) { startWindowInput(); }
+CadhostSharedInput::CadhostSharedInput(AcEdInputSource* source, const CadhostLiveInput* live)
+    : m_source(source), m_live(live != nullptr) {
+    if (live) m_liveInput = *live;
+    cadhostSetInputDescriptor(m_live ? m_liveInput.fd : -1);
+    startWindowInput();
+}
 
-CadhostSharedInput::~CadhostSharedInput() { cadhostResetInput(); }
+CadhostSharedInput::~CadhostSharedInput() {
+    cadhostResetInput();
+    cadhostSetInputDescriptor(-1);
+}
+
+bool CadhostSharedInput::sourceLine(std::string& line) {
+    if (!m_live) return m_source->readLine(line);
+    if (m_sourceEnded) return false;
+    if (m_source->readLine(line)) return true;
+    m_sourceEnded = true;
+    // Message loops stop waiting for the descriptor of a source that ended and goes on.
+    if (m_live && m_liveInput.keepAfterEnd) cadhostSetInputDescriptor(-1);
+    return false;
+}
+
+bool CadhostSharedInput::nextLine(std::string& line) {
+    m_fromWindow = false;
+    if (!m_live) return sourceLine(line);
+    AcEdCommandLine& commandLine = AcEdCommandLine::instance();
+    for (;;) {
+        cadhostPumpMessages(false);
+        if (commandLine.takeTypedLine(line)) {
+            m_fromWindow = true;
+            return true;
+        }
+        if (m_lost || commandLine.quitRequested()) return false;
+        if (m_sourceEnded && !m_liveInput.keepAfterEnd) return false;
+        switch (cadhostWaitForDisplay(m_sourceEnded ? -1 : m_liveInput.fd)) {
+        case CadhostDisplay::Wake::Lost: m_lost = true; break;
+        case CadhostDisplay::Wake::Input: cadhostPumpQueuedInput(); break;
+        case CadhostDisplay::Wake::Fd:
+            if (sourceLine(line)) return true;
+            break;
+        case CadhostDisplay::Wake::Time: break;
+        }
+    }
+}
 
 void CadhostSharedInput::startWindowInput() {
     cadhostResetInput();
@@ -20,7 +62,7 @@ bool CadhostSharedInput::readLine(std::string& line) {
         if (m_hasBack) {
             m_hasBack = false;
             line = std::move(m_back);
-        } else if (!m_source->readLine(line)) {
+        } else if (!nextLine(line)) {
             return false;
         }
         if (!cadhostIsPromptWindowEventLine(line)) return true;
@@ -51,7 +93,8 @@ void CadhostSharedInput::runPromptWindowEvents(const std::string& line) {
 bool CadhostSharedInput::readWindowLine(std::string& line) {
     if (m_hasBack) return false;  // window input has ended until the command line reads
     if (m_source->interactive()) acutPrintf("\nWindow event: ");
-    if (!m_source->readLine(line)) return false;
+    m_fromWindow = false;
+    if (!sourceLine(line)) return false;
     if (!cadhostIsWindowEventLine(line)) {
         acutPrintf("\nNot a window event, the dialog is cancelled: %s", line.c_str());
         m_back = line;

@@ -232,6 +232,7 @@ int acedEntSel(const char* prompt, ads_name entity, ads_point point) {
 }
 
 int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids) {
+    AcEdCommandLine::PromptScope scope(AcEdCommandLine::PromptKind::kSelect);
     ids.removeAll();
     Chosen chosen(ids);
     for (;;) {

@@ -179,6 +179,7 @@ int otherOrError(const GetOptions& o, const std::string& answer, std::string& me
 }
 
 int getPoint(const ads_point, const char* prompt, ads_point result) {
+    AcEdCommandLine::PromptScope scope(AcEdCommandLine::PromptKind::kPoint);
     GetOptions o = takeOptions();
     AcGePoint3d point;
     int rc = ask(prompt, AcEdCommandLine::AnswerMode::kWord, [&](const std::string& answer, std::string& message) {
@@ -365,6 +366,7 @@ int getNumber(const char* prompt, ads_real* result, const ads_point basePoint, b
 int acedGetReal(const char* prompt, ads_real* result) { return getNumber(prompt, result, nullptr, false); }
 
 int acedGetDist(const ads_point basePoint, const char* prompt, ads_real* result) {
+    AcEdCommandLine::PromptScope scope(AcEdCommandLine::PromptKind::kPoint);
     return getNumber(prompt, result, basePoint, true);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include "ax/appautomation.h"
 #include "win/profile.h"
+#include "ed/commandline.h"
 #include "ed/sysvar.h"
 #include "ui/wnd.h"
 
@@ -88,6 +89,15 @@ std::unique_ptr<CWnd>& ownFrame() {
 
 constexpr const char* kFrameClass = "CadhostFrame";
 
+// Closing the main window ends the session.
+LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        AcEdCommandLine::instance().requestQuit();
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
 }  // namespace
 
 CWinApp* acedGetAcadWinApp() {
@@ -108,7 +118,7 @@ void acedHostSetAcadFrame(CWnd* f) { frame() = f; }
 CWnd* acedHostCreateAcadFrame() {
     acedHostDestroyAcadFrame();
     WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
+    wc.lpfnWndProc = frameProc;
     wc.lpszClassName = kFrameClass;
     RegisterClass(&wc);  // already there from an earlier session: kept
     auto window = std::make_unique<CWnd>();

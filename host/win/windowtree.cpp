@@ -6,6 +6,7 @@
 #include <mutex>
 #include "win/headless.h"
 #include "win/systemclasses.h"
+#include "win/displaynotice.h"
 #include "win/windowstate.h"
 #include "win/wingdi.h"
 
@@ -276,6 +277,7 @@ BOOL DestroyWindow(HWND hwnd) {
         s->destroying = true;
         stack.insert(stack.end(), s->children.begin(), s->children.end());
     }
+    displayDestroyed(hwnd);
     destroyTree(hwnd);
     return TRUE;
 }
@@ -484,6 +486,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     w->rect = r;
     bool moved = r.left != old.left || r.top != old.top;
+    if (!(w->style & WS_CHILD) && (moved || !(flags & SWP_NOZORDER))) displayChanged(hwnd);
     bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
     if (!(flags & SWP_NOREDRAW) && (moved || sized)) {
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -616,6 +619,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     IntersectRect(&r, &r, &client);
     UnionRect(&w->invalid, &w->invalid, &r);
     if (erase) w->eraseNeeded = true;
+    displayChanged(hwnd);
     return TRUE;
 }
 
