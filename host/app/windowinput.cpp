@@ -1,6 +1,7 @@
 #include "app/windowinput.h"
 #include <cctype>
 #include "ed/commandline.h"
+#include "ed/drawingview.h"
 #include "rx/print.h"
 #include "win/display.h"
 #include "win/windowscript.h"
@@ -33,6 +34,8 @@ bool CadhostSharedInput::nextLine(std::string& line) {
     AcEdCommandLine& commandLine = AcEdCommandLine::instance();
     for (;;) {
         cadhostPumpMessages(false);
+        // What the last line changed in the drawing shows before the next is awaited.
+        if (AcEdDrawingView* view = AcEdDrawingView::current()) view->refresh();
         if (commandLine.takeTypedLine(line)) {
             m_fromWindow = true;
             return true;

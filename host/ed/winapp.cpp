@@ -4,6 +4,7 @@
 #include "ax/appautomation.h"
 #include "win/profile.h"
 #include "ed/commandline.h"
+#include "ed/drawingview.h"
 #include "ed/sysvar.h"
 #include "ui/wnd.h"
 
@@ -38,7 +39,48 @@ CWnd* AcEdCommandLineWindow::SetFocus() {
 
 namespace {
 constexpr const char* kCommandLineClass = "CadhostCommandLine";
-constexpr int kCommandLineHeight = 48;  // three lines of text
+constexpr int kCommandLineHeight = 64;  // four lines of text
+constexpr int kStatusLineHeight = 20;
+constexpr const char* kStatusLineClass = "CadhostStatusLine";
+
+// The status line along the bottom of the frame shows its window text (the cursor's
+// coordinates over the drawing).
+LRESULT CALLBACK statusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_3DFACE));
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    char text[256] = {};
+    GetWindowText(hwnd, text, sizeof text);
+    RECT line{client.left + 6, client.top, client.right - 6, client.bottom};
+    DrawText(dc, text, -1, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, font);
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+HWND& statusLine() {
+    static HWND h = nullptr;
+    return h;
+}
+
+// The drawing above, the command line below it, the status line at the bottom.
+void layoutFrame(HWND frame) {
+    RECT client{};
+    GetClientRect(frame, &client);
+    const int statusTop = std::max(0, static_cast<int>(client.bottom) - kStatusLineHeight);
+    const int lineTop = std::max(0, statusTop - kCommandLineHeight);
+    if (IsWindow(statusLine())) MoveWindow(statusLine(), 0, statusTop, client.right, client.bottom - statusTop, TRUE);
+    AcEdCommandLineWindow* line = acedGetAcadDockCmdLine();
+    if (line->GetSafeHwnd()) MoveWindow(line->GetSafeHwnd(), 0, lineTop, client.right, statusTop - lineTop, TRUE);
+    AcEdDrawingView* view = AcEdDrawingView::current();
+    if (view && GetParent(view->hwnd()) == frame)
+        SetWindowPos(view->hwnd(), HWND_BOTTOM, 0, 0, client.right, lineTop, SWP_NOACTIVATE);
+}
 }  // namespace
 
 void AcEdCommandLineWindow::attachToFrame(CWnd* frame) {
@@ -95,6 +137,16 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         AcEdCommandLine::instance().requestQuit();
         return 0;
     }
+    if (message == WM_SIZE) layoutFrame(hwnd);
+    if (message == WM_MOUSEWHEEL) {
+        // The wheel turns over the drawing whichever window has the focus.
+        AcEdDrawingView* view = AcEdDrawingView::current();
+        RECT area{};
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (view && GetWindowRect(view->hwnd(), &area) && PtInRect(&area, at))
+            return SendMessage(view->hwnd(), message, wParam, lParam);
+        return 0;
+    }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -127,6 +179,15 @@ CWnd* acedHostCreateAcadFrame() {
         return nullptr;
     ownFrame() = std::move(window);
     frame() = ownFrame().get();
+    HWND hwnd = frame()->GetSafeHwnd();
+    WNDCLASS status{};
+    status.lpfnWndProc = statusProc;
+    status.lpszClassName = kStatusLineClass;
+    RegisterClass(&status);
+    statusLine() = CreateWindowEx(0, kStatusLineClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, hwnd, nullptr, nullptr, nullptr);
+    acedGetAcadDockCmdLine();
+    if (AcEdDrawingView* view = AcEdDrawingView::create(hwnd, RECT{0, 0, 1, 1})) view->setStatusWindow(statusLine());
+    layoutFrame(hwnd);
     return frame();
 }
 

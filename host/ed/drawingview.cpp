@@ -1,0 +1,344 @@
+#include "ed/drawingview.h"
+#include <cairo.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "db/core/database.h"
+#include "db/core/units.h"
+#include "db/entities/entity.h"
+#include "ed/commandline.h"
+#include "ed/display.h"
+#include "ed/docman.h"
+#include "ed/pick.h"
+#include "gi/renderer.h"
+#include "win/wingdi.h"
+#include "win/winuser.h"
+
+namespace {
+AcEdDrawingView*& theView() {
+    static AcEdDrawingView* v = nullptr;
+    return v;
+}
+
+constexpr double kZoomStep = 1.25;     // a wheel notch
+constexpr int kGripHalf = 4;           // half a grip's side, pixels
+constexpr int kDragThreshold = 3;      // pixels a press moves before it is a drag
+constexpr int kPickBoxHalf = 3;
+
+AcDbDatabase* currentDatabase() {
+    AcApDocument* doc = acDocManager->curDocument();
+    return doc ? doc->database() : nullptr;
+}
+}  // namespace
+
+struct AcEdDrawingView::Signature {
+    const AcDbDatabase* db = nullptr;
+    AcGePoint2d center;
+    double height = 0;
+    int width = 0, pixels = 0;
+    int regens = -1, updates = -1;
+    bool operator==(const Signature& o) const {
+        return db == o.db && center == o.center && height == o.height && width == o.width && pixels == o.pixels &&
+               regens == o.regens && updates == o.updates;
+    }
+};
+
+AcEdDrawingView* AcEdDrawingView::create(HWND frame, const RECT& rect) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &AcEdDrawingView::proc;
+    wc.lpszClassName = kAcEdDrawingViewClass;
+    RegisterClass(&wc);  // kept from an earlier frame
+    HWND hwnd = CreateWindowEx(0, kAcEdDrawingViewClass, "", WS_CHILD | WS_VISIBLE, rect.left, rect.top,
+                               rect.right - rect.left, rect.bottom - rect.top, frame, nullptr, nullptr, nullptr);
+    if (!hwnd) return nullptr;
+    delete theView();
+    theView() = new AcEdDrawingView(hwnd);
+    return theView();
+}
+
+AcEdDrawingView* AcEdDrawingView::current() { return theView(); }
+
+AcEdDrawingView::AcEdDrawingView(HWND hwnd) : m_hwnd(hwnd), m_drawn(std::make_unique<Signature>()) {}
+
+AcEdDrawingView::~AcEdDrawingView() {
+    if (m_picture) cairo_surface_destroy(m_picture);
+}
+
+LRESULT CALLBACK AcEdDrawingView::proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    AcEdDrawingView* view = theView();
+    if (!view || view->m_hwnd != hwnd) return DefWindowProc(hwnd, message, wParam, lParam);
+    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        view->refresh();
+        if (auto* cr = static_cast<cairo_t*>(cadhostCairoOfDC(dc))) {
+            cairo_save(cr);
+            view->paint(cr);
+            cairo_restore(cr);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEMOVE: view->mouseMove(x, y, static_cast<unsigned>(wParam)); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: view->buttonDown(0, x, y); return 0;
+    case WM_RBUTTONDOWN: view->buttonDown(1, x, y); return 0;
+    case WM_MBUTTONDOWN: view->buttonDown(2, x, y); return 0;
+    case WM_LBUTTONUP: view->buttonUp(0, x, y); return 0;
+    case WM_RBUTTONUP: view->buttonUp(1, x, y); return 0;
+    case WM_MBUTTONUP: view->buttonUp(2, x, y); return 0;
+    case WM_MOUSEWHEEL: {
+        POINT p{x, y};
+        ScreenToClient(hwnd, &p);
+        view->wheel(p.x, p.y, static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA);
+        return 0;
+    }
+    case WM_MOUSELEAVE:
+        view->m_inside = false;
+        view->invalidate();
+        return 0;
+    case WM_SIZE: view->invalidate(); return 0;
+    case WM_NCDESTROY: {
+        const LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+        delete view;
+        theView() = nullptr;
+        return r;
+    }
+    default: break;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+int AcEdDrawingView::width() const {
+    RECT r{};
+    GetClientRect(m_hwnd, &r);
+    return r.right;
+}
+
+int AcEdDrawingView::height() const {
+    RECT r{};
+    GetClientRect(m_hwnd, &r);
+    return r.bottom;
+}
+
+AcEdDrawingView::Signature AcEdDrawingView::signature() const {
+    Signature s;
+    s.db = currentDatabase();
+    acedHostGetView(s.center, s.height);
+    s.width = width();
+    s.pixels = height();
+    if (AcEdDisplayList* display = s.db ? acedHostDisplay() : nullptr) {
+        s.regens = display->regenCount();
+        s.updates = display->updateCount();
+    }
+    return s;
+}
+
+bool AcEdDrawingView::refresh() {
+    // Entities changed since the last look are drawn into the display first: that is what tells
+    // the picture it is out of date.
+    if (AcEdDisplayList* display = currentDatabase() ? acedHostDisplay() : nullptr)
+        if (display->pendingCount() > 0) display->update();
+    const Signature now = signature();
+    if (m_picture && now == *m_drawn) return false;
+    render();
+    return true;
+}
+
+void AcEdDrawingView::redraw() {
+    *m_drawn = Signature{};
+    refresh();
+}
+
+void AcEdDrawingView::render() {
+    *m_drawn = signature();
+    const int w = std::max(1, m_drawn->width), h = std::max(1, m_drawn->pixels);
+    if (m_picture) cairo_surface_destroy(m_picture);
+    m_picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    m_panShift = POINT{0, 0};
+    AcDbDatabase* db = currentDatabase();
+    std::vector<uint32_t> pixels;
+    if (db) {
+        AcGiRenderOptions options;
+        options.blackBackground = true;
+        options.viewCenter = m_drawn->center;
+        options.viewHeight = m_drawn->height;
+        AcGiRenderer renderer(options);
+        if (renderer.renderToImage(db, db->currentSpaceId(), w, h, pixels) != Acad::eOk) pixels.clear();
+    }
+    cairo_surface_flush(m_picture);
+    unsigned char* data = cairo_image_surface_get_data(m_picture);
+    const int stride = cairo_image_surface_get_stride(m_picture);
+    for (int row = 0; row < h; ++row) {
+        auto* target = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(row) * stride);
+        if (pixels.size() == static_cast<size_t>(w) * h) std::memcpy(target, &pixels[static_cast<size_t>(row) * w], w * 4u);
+        else std::fill(target, target + w, 0xFF000000u);
+    }
+    cairo_surface_mark_dirty(m_picture);
+    // Grips follow the entity as it is now.
+    if (!m_gripEntity.isNull()) showGrips(m_gripEntity, m_pickedAt);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+void AcEdDrawingView::invalidate() { InvalidateRect(m_hwnd, nullptr, FALSE); }
+
+AcGePoint3d AcEdDrawingView::toWorld(double x, double y) const {
+    AcGePoint2d center;
+    double viewHeight = 1.0;
+    acedHostGetView(center, viewHeight);
+    const double scale = std::max(1, height()) / viewHeight;
+    return AcGePoint3d(center.x + (x - width() / 2.0) / scale, center.y - (y - height() / 2.0) / scale, 0.0);
+}
+
+void AcEdDrawingView::toPixel(const AcGePoint3d& p, double& x, double& y) const {
+    AcGePoint2d center;
+    double viewHeight = 1.0;
+    acedHostGetView(center, viewHeight);
+    const double scale = std::max(1, height()) / viewHeight;
+    x = width() / 2.0 + (p.x - center.x) * scale;
+    y = height() / 2.0 - (p.y - center.y) * scale;
+}
+
+std::string AcEdDrawingView::pointText(const AcGePoint3d& p) const {
+    char x[64] = {}, y[64] = {};
+    if (acdbRToS(p.x, -1, -1, x, sizeof x) != RTNORM || acdbRToS(p.y, -1, -1, y, sizeof y) != RTNORM) return "";
+    return std::string(x) + "," + y;
+}
+
+std::string AcEdDrawingView::statusText() const {
+    if (!m_inside) return "";
+    return pointText(toWorld(m_cursor.x, m_cursor.y));
+}
+
+void AcEdDrawingView::setStatus() {
+    if (IsWindow(m_status)) SetWindowText(m_status, statusText().c_str());
+}
+
+void AcEdDrawingView::paint(cairo_t* cr) {
+    const int w = width(), h = height();
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    if (m_picture) {
+        cairo_set_source_surface(cr, m_picture, m_panShift.x, m_panShift.y);
+        cairo_paint(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    drawOverlays(cr);
+}
+
+void AcEdDrawingView::drawOverlays(cairo_t* cr) {
+    const int w = width(), h = height();
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (m_inside && !m_panning) {
+        const double cx = m_cursor.x + 0.5, cy = m_cursor.y + 0.5;
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_move_to(cr, 0, cy);
+        cairo_line_to(cr, w, cy);
+        cairo_move_to(cr, cx, 0);
+        cairo_line_to(cr, cx, h);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, cx - kPickBoxHalf, cy - kPickBoxHalf, 2 * kPickBoxHalf, 2 * kPickBoxHalf);
+        cairo_stroke(cr);
+    }
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+}
+
+void AcEdDrawingView::strokePrimitives(cairo_t* cr, const std::vector<AcGiPrimitive>& primitives) {
+    AcGePoint2d center;
+    double viewHeight = 1.0;
+    acedHostGetView(center, viewHeight);
+    const double scale = std::max(1, height()) / viewHeight;
+    const double deviation = 0.5 / scale;
+    std::vector<AcGePoint3d> path;
+    for (const AcGiPrimitive& p : primitives) {
+        if (!p.isFinite()) continue;
+        path.clear();
+        p.appendFlattened(deviation, path);
+        for (size_t i = 0; i < path.size(); ++i) {
+            double x = 0, y = 0;
+            toPixel(path[i], x, y);
+            x = std::clamp(x, -kAcgiCairoReach, kAcgiCairoReach);
+            y = std::clamp(y, -kAcgiCairoReach, kAcgiCairoReach);
+            if (i == 0) cairo_move_to(cr, x, y);
+            else cairo_line_to(cr, x, y);
+        }
+    }
+    cairo_stroke(cr);
+}
+
+void AcEdDrawingView::drawGrips(cairo_t*) {}
+
+void AcEdDrawingView::mouseMove(int x, int y, unsigned buttons) {
+    if (!m_inside) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hwnd, 0};
+        TrackMouseEvent(&track);
+    }
+    m_cursor = POINT{x, y};
+    m_inside = true;
+    if (m_panning) {
+        if (!(buttons & MK_MBUTTON)) {
+            buttonUp(2, x, y);
+            return;
+        }
+        m_panShift = POINT{x - m_panFrom.x, y - m_panFrom.y};
+    }
+    setStatus();
+    invalidate();
+}
+
+void AcEdDrawingView::buttonDown(int button, int x, int y) {
+    m_cursor = POINT{x, y};
+    if (button == 2) {
+        m_panning = true;
+        m_panFrom = POINT{x, y};
+        m_panShift = POINT{0, 0};
+        SetCapture(m_hwnd);
+        return;
+    }
+    if (button == 0) leftDown(x, y);
+}
+
+void AcEdDrawingView::buttonUp(int button, int x, int y) {
+    if (button == 2 && m_panning) {
+        m_panning = false;
+        if (GetCapture() == m_hwnd) ReleaseCapture();
+        AcGePoint2d center;
+        double viewHeight = 1.0;
+        acedHostGetView(center, viewHeight);
+        const double scale = std::max(1, height()) / viewHeight;
+        const int dx = x - m_panFrom.x, dy = y - m_panFrom.y;
+        if (dx || dy) acedHostSetView(currentDatabase(), AcGePoint2d(center.x - dx / scale, center.y + dy / scale), viewHeight);
+        refresh();
+        invalidate();
+        return;
+    }
+    if (button == 0) leftUp(x, y);
+}
+
+void AcEdDrawingView::wheel(int x, int y, int notches) {
+    if (!notches || !currentDatabase()) return;
+    AcGePoint2d center;
+    double viewHeight = 1.0;
+    acedHostGetView(center, viewHeight);
+    const AcGePoint3d at = toWorld(x, y);
+    const double factor = std::pow(kZoomStep, -notches);
+    const double newHeight = viewHeight * factor;
+    // The point under the cursor stays under it.
+    const AcGePoint2d newCenter(at.x - (at.x - center.x) * factor, at.y - (at.y - center.y) * factor);
+    acedHostSetView(currentDatabase(), newCenter, newHeight);
+    refresh();
+    setStatus();
+}
+
+void AcEdDrawingView::leftDown(int, int) {}
+void AcEdDrawingView::leftUp(int, int) {}
+int AcEdDrawingView::gripAt(int, int) const { return -1; }
+void AcEdDrawingView::dragClone(int, int) {}
+void AcEdDrawingView::finishGripDrag(int, int) {}
+void AcEdDrawingView::showGrips(AcDbObjectId, const AcGePoint3d&) {}
