@@ -9,7 +9,9 @@
 #include "ed/commandline.h"
 #include "ed/display.h"
 #include "ed/docman.h"
+#include "ed/dragsample.h"
 #include "ed/pick.h"
+#include "gi/recorder.h"
 #include "gi/renderer.h"
 #include "win/wingdi.h"
 #include "win/winuser.h"
@@ -24,6 +26,7 @@ constexpr double kZoomStep = 1.25;     // a wheel notch
 constexpr int kGripHalf = 4;           // half a grip's side, pixels
 constexpr int kDragThreshold = 3;      // pixels a press moves before it is a drag
 constexpr int kPickBoxHalf = 3;
+constexpr int kMaxHighlighted = 20000;  // a larger selection highlights its first ones
 
 AcDbDatabase* currentDatabase() {
     AcApDocument* doc = acDocManager->curDocument();
@@ -138,6 +141,10 @@ AcEdDrawingView::Signature AcEdDrawingView::signature() const {
 }
 
 bool AcEdDrawingView::refresh() {
+    if (acedHostSelectionSerial() != m_selectionSerial) {
+        m_selectionSerial = acedHostSelectionSerial();
+        invalidate();
+    }
     // Entities changed since the last look are drawn into the display first: that is what tells
     // the picture it is out of date.
     if (AcEdDisplayList* display = currentDatabase() ? acedHostDisplay() : nullptr)
@@ -231,10 +238,54 @@ void AcEdDrawingView::paint(cairo_t* cr) {
     drawOverlays(cr);
 }
 
+// The primitives an entity shows with: the display's, else drawn now.
+void AcEdDrawingView::highlight(cairo_t* cr, AcDbObjectId id) {
+    if (AcEdDisplayList* display = acedHostDisplay())
+        if (const std::vector<AcGiPrimitive>* shown = display->primitivesOf(id)) {
+            strokePrimitives(cr, *shown);
+            return;
+        }
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return;
+    AcGiRecordingDraw recorder;
+    recorder.setDatabase(currentDatabase());
+    recorder.draw(entity);
+    entity->close();
+    strokePrimitives(cr, recorder.primitives());
+}
+
 void AcEdDrawingView::drawOverlays(cairo_t* cr) {
     const int w = width(), h = height();
+    // Chosen entities dashed, the one whose grips show among them.
+    const double dashes[] = {4.0, 3.0};
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_set_source_rgb(cr, 1.0, 0.85, 0.2);
+    if (const AcDbObjectIdArray* chosen = acedHostSelectionInProgress())
+        for (int i = 0; i < chosen->length() && i < kMaxHighlighted; ++i) highlight(cr, (*chosen)[i]);
+    if (!m_gripEntity.isNull()) highlight(cr, m_gripEntity);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    if (!m_clone.empty()) {
+        cairo_set_line_width(cr, 1.0);
+        cairo_set_source_rgb(cr, 0.3, 0.9, 1.0);
+        strokePrimitives(cr, m_clone);
+    }
+    drawGrips(cr);
     cairo_set_line_width(cr, 1.0);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (m_boxing && m_inside) {
+        // A window is blue and solid, a crossing green and dashed.
+        const bool window = m_cursor.x >= m_boxFrom.x;
+        const double x0 = std::min(m_boxFrom.x, m_cursor.x) + 0.5, y0 = std::min(m_boxFrom.y, m_cursor.y) + 0.5;
+        const double bw = std::abs(m_cursor.x - m_boxFrom.x), bh = std::abs(m_cursor.y - m_boxFrom.y);
+        cairo_rectangle(cr, x0, y0, bw, bh);
+        cairo_set_source_rgba(cr, window ? 0.2 : 0.2, window ? 0.3 : 0.7, window ? 0.9 : 0.3, 0.25);
+        cairo_fill_preserve(cr);
+        if (!window) cairo_set_dash(cr, dashes, 2, 0);
+        cairo_set_source_rgb(cr, window ? 0.4 : 0.4, window ? 0.6 : 1.0, window ? 1.0 : 0.4);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
     if (m_inside && !m_panning) {
         const double cx = m_cursor.x + 0.5, cy = m_cursor.y + 0.5;
         cairo_set_source_rgb(cr, 1, 1, 1);
@@ -260,11 +311,10 @@ void AcEdDrawingView::strokePrimitives(cairo_t* cr, const std::vector<AcGiPrimit
         if (!p.isFinite()) continue;
         path.clear();
         p.appendFlattened(deviation, path);
+        const double halfW = width() / 2.0, halfH = height() / 2.0;
         for (size_t i = 0; i < path.size(); ++i) {
-            double x = 0, y = 0;
-            toPixel(path[i], x, y);
-            x = std::clamp(x, -kAcgiCairoReach, kAcgiCairoReach);
-            y = std::clamp(y, -kAcgiCairoReach, kAcgiCairoReach);
+            const double x = std::clamp(halfW + (path[i].x - center.x) * scale, -kAcgiCairoReach, kAcgiCairoReach);
+            const double y = std::clamp(halfH - (path[i].y - center.y) * scale, -kAcgiCairoReach, kAcgiCairoReach);
             if (i == 0) cairo_move_to(cr, x, y);
             else cairo_line_to(cr, x, y);
         }
@@ -272,7 +322,23 @@ void AcEdDrawingView::strokePrimitives(cairo_t* cr, const std::vector<AcGiPrimit
     cairo_stroke(cr);
 }
 
-void AcEdDrawingView::drawGrips(cairo_t*) {}
+void AcEdDrawingView::drawGrips(cairo_t* cr) {
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (size_t i = 0; i < m_grips.size(); ++i) {
+        double x = 0, y = 0;
+        toPixel(m_grips[i], x, y);
+        x = std::floor(x) + 0.5;
+        y = std::floor(y) + 0.5;
+        cairo_rectangle(cr, x - kGripHalf, y - kGripHalf, 2 * kGripHalf, 2 * kGripHalf);
+        if (static_cast<int>(i) == m_dragGrip) cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
+        else cairo_set_source_rgb(cr, 0.1, 0.3, 0.95);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+    }
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+}
 
 void AcEdDrawingView::mouseMove(int x, int y, unsigned buttons) {
     if (!m_inside) {
@@ -281,6 +347,7 @@ void AcEdDrawingView::mouseMove(int x, int y, unsigned buttons) {
     }
     m_cursor = POINT{x, y};
     m_inside = true;
+    if (m_dragGrip >= 0) dragClone(x, y);
     if (m_panning) {
         if (!(buttons & MK_MBUTTON)) {
             buttonUp(2, x, y);
@@ -336,9 +403,130 @@ void AcEdDrawingView::wheel(int x, int y, int notches) {
     setStatus();
 }
 
-void AcEdDrawingView::leftDown(int, int) {}
-void AcEdDrawingView::leftUp(int, int) {}
-int AcEdDrawingView::gripAt(int, int) const { return -1; }
-void AcEdDrawingView::dragClone(int, int) {}
-void AcEdDrawingView::finishGripDrag(int, int) {}
-void AcEdDrawingView::showGrips(AcDbObjectId, const AcGePoint3d&) {}
+void AcEdDrawingView::leftDown(int x, int y) {
+    AcEdCommandLine& line = AcEdCommandLine::instance();
+    if (!currentDatabase() || !line.readingInput()) return;
+    const AcGePoint3d at = toWorld(x, y);
+    switch (line.promptKind()) {
+    case AcEdCommandLine::PromptKind::kPoint: line.typeLine(pointText(at)); return;
+    case AcEdCommandLine::PromptKind::kSelect:
+        if (m_boxing) {
+            finishBox(x, y);
+        } else if (!acedHostPickEntity(at).isNull()) {
+            line.typeLine(pointText(at));
+        } else {
+            m_boxing = true;
+            m_boxFrom = POINT{x, y};
+        }
+        invalidate();
+        return;
+    case AcEdCommandLine::PromptKind::kCommand: {
+        const int grip = gripAt(x, y);
+        if (grip >= 0) {
+            m_dragGrip = grip;
+            m_clone.clear();
+            SetCapture(m_hwnd);
+        } else {
+            showGrips(acedHostPickEntity(at), at);
+        }
+        invalidate();
+        return;
+    }
+    case AcEdCommandLine::PromptKind::kOther: return;
+    }
+}
+
+void AcEdDrawingView::leftUp(int x, int y) {
+    if (m_dragGrip >= 0) {
+        finishGripDrag(x, y);
+        return;
+    }
+    // A box dragged open ends where the button is released.
+    if (m_boxing && (std::abs(x - m_boxFrom.x) > kDragThreshold || std::abs(y - m_boxFrom.y) > kDragThreshold)) {
+        finishBox(x, y);
+        invalidate();
+    }
+}
+
+// Left to right a window (what lies inside), right to left a crossing (what it touches).
+void AcEdDrawingView::finishBox(int x, int y) {
+    m_boxing = false;
+    AcEdCommandLine& line = AcEdCommandLine::instance();
+    line.typeLine(x >= m_boxFrom.x ? "W" : "C");
+    line.typeLine(pointText(toWorld(m_boxFrom.x, m_boxFrom.y)));
+    line.typeLine(pointText(toWorld(x, y)));
+}
+
+int AcEdDrawingView::gripAt(int x, int y) const {
+    for (size_t i = 0; i < m_grips.size(); ++i) {
+        double gx = 0, gy = 0;
+        toPixel(m_grips[i], gx, gy);
+        if (std::fabs(gx - x) <= kGripHalf + 1 && std::fabs(gy - y) <= kGripHalf + 1) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void AcEdDrawingView::showGrips(AcDbObjectId id, const AcGePoint3d& pickedAt) {
+    m_grips.clear();
+    m_gripEntity = AcDbObjectId::kNull;
+    m_dragGrip = -1;
+    m_clone.clear();
+    AcDbEntity* entity = nullptr;
+    if (!id.isNull() && acdbOpenObject(entity, id, AcDb::kForRead) == Acad::eOk) {
+        AcGePoint3dArray grips;
+        AcDbIntArray osnapModes, geomIds;
+        if (entity->getGripPoints(grips, osnapModes, geomIds) == Acad::eOk) {
+            m_gripEntity = id;
+            m_pickedAt = pickedAt;
+            for (int i = 0; i < grips.length(); ++i) m_grips.push_back(grips[i]);
+        }
+        entity->close();
+    }
+    invalidate();
+}
+
+// The entity's clone with the grip moved to the point, drawn as the mouse goes; the drawing
+// itself is left as it was.
+void AcEdDrawingView::dragClone(int x, int y) {
+    m_clone.clear();
+    if (m_dragGrip < 0 || m_dragGrip >= static_cast<int>(m_grips.size())) return;
+    AcDbDatabase* db = currentDatabase();
+    AcDbEntity* entity = nullptr;
+    if (!db || acdbOpenObject(entity, m_gripEntity, AcDb::kForRead) != Acad::eOk) return;
+    std::unique_ptr<AcDbEntity> clone(AcDbEntity::cast(entity->clone()));
+    entity->close();
+    if (!clone) return;
+    AcEdDragSample sample(db);
+    AcDbIntArray indices;
+    indices.append(m_dragGrip);
+    const AcGeVector3d offset = toWorld(x, y) - m_grips[static_cast<size_t>(m_dragGrip)];
+    if (!offset.isZeroLength() && clone->moveGripPointsAt(indices, offset) != Acad::eOk) return;
+    AcGiRecordingDraw recorder;
+    recorder.setDatabase(db);
+    AcGePoint2d center;
+    double viewHeight = 1.0;
+    acedHostGetView(center, viewHeight);
+    recorder.setViewport(AcGePoint2d(0, 0), AcGePoint2d(width(), height()), center, viewHeight);
+    recorder.setDragging(true);
+    recorder.draw(clone.get());
+    recorder.takePrimitives(m_clone);
+}
+
+// The grip edit itself is GRIPEDIT's, typed as a person would: the entity picked where it was,
+// the grip by its number, the point it goes to.
+void AcEdDrawingView::finishGripDrag(int x, int y) {
+    const int grip = m_dragGrip;
+    m_dragGrip = -1;
+    m_clone.clear();
+    if (GetCapture() == m_hwnd) ReleaseCapture();
+    invalidate();
+    if (grip < 0 || grip >= static_cast<int>(m_grips.size())) return;
+    double gx = 0, gy = 0;
+    toPixel(m_grips[static_cast<size_t>(grip)], gx, gy);
+    if (std::fabs(gx - x) <= kDragThreshold && std::fabs(gy - y) <= kDragThreshold) return;
+    AcEdCommandLine& line = AcEdCommandLine::instance();
+    line.typeLine("GRIPEDIT");
+    line.typeLine(pointText(m_pickedAt));
+    line.typeLine(std::to_string(grip + 1));
+    line.typeLine(pointText(toWorld(x, y)));
+}

@@ -79,6 +79,8 @@ private:
     void drawGrips(cairo_t* cr);
     void leftDown(int x, int y);
     void leftUp(int x, int y);
+    void finishBox(int x, int y);
+    void highlight(cairo_t* cr, AcDbObjectId id);
     int gripAt(int x, int y) const;
     void dragClone(int x, int y);
     void finishGripDrag(int x, int y);
@@ -103,6 +105,7 @@ private:
     std::vector<AcGePoint3d> m_grips;
     int m_dragGrip = -1;
     std::vector<AcGiPrimitive> m_clone;  // the dragged clone as drawn
+    unsigned m_selectionSerial = 0;
 };
 
 // The view's window class name.

@@ -13,6 +13,8 @@
 #include "rx/print.h"
 
 namespace {
+const AcDbObjectIdArray* g_selecting = nullptr;  // the selection that runs
+unsigned g_selectionSerial = 0;
 AcDbDatabase* drawing() {
     if (AcApDocument* doc = acDocManager->curDocument()) return doc->database();
     return acdbHostApplicationServices()->workingDatabase();
@@ -165,11 +167,30 @@ private:
 };
 
 void reportFound(Chosen& chosen) {
+    ++g_selectionSerial;
     const int added = chosen.added, duplicates = chosen.duplicates;
     chosen.added = chosen.duplicates = 0;
     if (duplicates) acutPrintf("\n%d found (%d duplicate)", added + duplicates, duplicates);
     else acutPrintf("\n%d found", added);
 }
+
+// Publishes the ids of a selection while it runs.
+class SelectionInProgress {
+public:
+    explicit SelectionInProgress(const AcDbObjectIdArray& ids) : m_previous(g_selecting) {
+        g_selecting = &ids;
+        ++g_selectionSerial;
+    }
+    ~SelectionInProgress() {
+        g_selecting = m_previous;
+        ++g_selectionSerial;
+    }
+    SelectionInProgress(const SelectionInProgress&) = delete;
+    SelectionInProgress& operator=(const SelectionInProgress&) = delete;
+
+private:
+    const AcDbObjectIdArray* m_previous;
+};
 
 int askCorner(const char* prompt, AcGePoint3d& p) {
     ads_point pt;
@@ -178,6 +199,9 @@ int askCorner(const char* prompt, AcGePoint3d& p) {
     return rc;
 }
 }  // namespace
+
+const AcDbObjectIdArray* acedHostSelectionInProgress() { return g_selecting; }
+unsigned acedHostSelectionSerial() { return g_selectionSerial; }
 
 double acedHostPickTolerance() {
     const double pickbox = varReal("PICKBOX", 3);
@@ -234,6 +258,7 @@ int acedEntSel(const char* prompt, ads_name entity, ads_point point) {
 int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids) {
     AcEdCommandLine::PromptScope scope(AcEdCommandLine::PromptKind::kSelect);
     ids.removeAll();
+    SelectionInProgress shown(ids);
     Chosen chosen(ids);
     for (;;) {
         acedInitGet(0, "ALL Last Window Crossing");

@@ -25,3 +25,7 @@ CADHOST_API AcDbObjectId acedHostLastEntity();
 // (two corners) add entities of the current space. RTNORM with at least one id, RTNONE when
 // nothing was selected, RTCAN / RTERROR as for prompts.
 CADHOST_API int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids);
+// What the object selection that runs has chosen so far (null outside one), and a count that
+// changes whenever that does: the drawing highlights them.
+CADHOST_API const AcDbObjectIdArray* acedHostSelectionInProgress();
+CADHOST_API unsigned acedHostSelectionSerial();

@@ -1,4 +1,8 @@
 // The main window and the dialogs on a (virtual) X display, driven with the mouse and keys.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include "livesession.h"
@@ -61,5 +65,143 @@ TEST(LiveWindow, ModalDialogTakesTheMouseAndTheRestWaits) {
     live.screenshot("2-tips-closed");
     EXPECT_FALSE(live.showing("Getting Started Tips"));
     live.send("QUIT");
+    EXPECT_EQ(live.waitExit(), 0) << live.output();
+}
+
+namespace {
+// Pixels of the screen and drawing coordinates, learnt from clicks the program echoed.
+struct ViewMap {
+    double px = 0, py = 0, wx = 0, wy = 0, scale = 1;  // a pixel, its point, pixels per unit
+    int x(double world) const { return static_cast<int>(std::lround(px + (world - wx) * scale)); }
+    int y(double world) const { return static_cast<int>(std::lround(py - (world - wy) * scale)); }
+};
+
+// The point echoed after the prompt (searched from position from, moved past it).
+bool echoedPoint(LiveSession& live, const std::string& prompt, size_t& from, double& x, double& y) {
+    const size_t at = live.waitForOutput(prompt, from);
+    if (at == std::string::npos) return false;
+    if (live.waitForOutput("\n", at) == std::string::npos) return false;
+    const std::string out = live.output();
+    from = at;
+    return std::sscanf(out.c_str() + at, " %lf,%lf", &x, &y) == 2;
+}
+
+// Two clicks of PAN on one pixel leave the view as it is and tell what is under it; two
+// such at two pixels give the map.
+bool learnView(LiveSession& live, int x0, int y0, int x1, int y1, ViewMap& map) {
+    double w[2][2] = {};
+    const int px[2] = {x0, x1}, py[2] = {y0, y1};
+    size_t from = live.output().size();
+    for (int i = 0; i < 2; ++i) {
+        live.send("PAN");
+        if (live.waitForOutput("Specify base point", from) == std::string::npos) return false;
+        live.click(px[i], py[i]);
+        if (!echoedPoint(live, "Specify base point or displacement: ", from, w[i][0], w[i][1])) return false;
+        live.click(px[i], py[i]);
+        double sx = 0, sy = 0;
+        if (!echoedPoint(live, "Specify second point: ", from, sx, sy)) return false;
+    }
+    map.px = x0;
+    map.py = y0;
+    map.wx = w[0][0];
+    map.wy = w[0][1];
+    map.scale = (x1 - x0) / (w[1][0] - w[0][0]);
+    return std::isfinite(map.scale) && map.scale > 0;
+}
+
+const std::string kDoors = std::string(CADHOST_BINARY_DIR) + "/examples/doors.dxf";
+}  // namespace
+
+// Two clicks at the point prompts of LINE draw the line they echo; it is saved.
+TEST(LiveWindow, LineByTwoClicksIsSaved) {
+    LiveSession live("line");
+    START_LIVE(live, "");
+    WindowGeometry frame;
+    ASSERT_TRUE(live.window("^cadhost$", frame));
+    live.send("ZOOM");
+    live.send("C");
+    live.send("0,0");
+    live.send("100");
+    live.send("LINE");
+    ASSERT_NE(live.waitForOutput("Specify first point: "), std::string::npos) << live.output();
+    size_t from = 0;
+    const int x0 = frame.x + 200, y0 = frame.y + 150, x1 = frame.x + 500, y1 = frame.y + 350;
+    live.click(x0, y0);
+    double a[2] = {}, b[2] = {};
+    ASSERT_TRUE(echoedPoint(live, "Specify first point: ", from, a[0], a[1])) << live.output();
+    live.xdotool("mousemove " + std::to_string(x1) + " " + std::to_string(y1));
+    live.settle();
+    live.screenshot("1-first-point");
+    live.click(x1, y1);
+    ASSERT_TRUE(echoedPoint(live, "Specify next point or [Undo]: ", from, b[0], b[1])) << live.output();
+    EXPECT_GT(b[0], a[0]) << "right on the screen is +x";
+    EXPECT_LT(b[1], a[1]) << "down on the screen is -y";
+    EXPECT_NEAR((b[0] - a[0]) / (x1 - x0), (a[1] - b[1]) / (y1 - y0), 1e-2) << "one scale both ways";
+    live.send("");
+    live.send("SAVEAS");
+    live.send(live.file("line.dxf"));
+    ASSERT_NE(live.waitForOutput("Saved "), std::string::npos) << live.output();
+    live.settle();
+    live.screenshot("2-line");
+    const std::string dxf = readFile(live.file("line.dxf"));
+    const size_t line = dxf.find("\nLINE\n");
+    ASSERT_NE(line, std::string::npos);
+    auto group = [&](const char* code) {
+        const size_t at = dxf.find(std::string("\n") + code + "\n", line);
+        return at == std::string::npos ? NAN : std::atof(dxf.c_str() + at + std::strlen(code) + 2);
+    };
+    EXPECT_NEAR(group(" 10"), a[0], 1e-3);
+    EXPECT_NEAR(group(" 20"), a[1], 1e-3);
+    EXPECT_NEAR(group(" 11"), b[0], 1e-3);
+    EXPECT_NEAR(group(" 21"), b[1], 1e-3);
+    live.send("QUIT");
+    live.send("Y");
+    EXPECT_EQ(live.waitExit(), 0) << live.output();
+}
+
+// A window dragged left to right takes what lies inside it, a crossing right to left what it
+// touches; the chosen are erased.
+TEST(LiveWindow, WindowAndCrossingBoxesSelect) {
+    LiveSession live("select");
+    START_LIVE(live, "");
+    live.send("ZOOM");
+    live.send("C");
+    live.send("50,0");
+    live.send("100");
+    for (const char* from : {"10,10", "60,10"}) {  // two short lines, 20 units apart
+        live.send("LINE");
+        live.send(from);
+        live.send(std::string("@20,0"));
+        live.send("");
+    }
+    WindowGeometry frame;
+    ASSERT_TRUE(live.window("^cadhost$", frame));
+    ViewMap map;
+    ASSERT_TRUE(learnView(live, frame.x + 100, frame.y + 300, frame.x + 600, frame.y + 300, map)) << live.output();
+    live.send("ERASE");
+    size_t from = live.waitForOutput("Select objects: ", live.output().size() - 40);
+    ASSERT_NE(from, std::string::npos);
+    // A window around the first line whole and half the second: only the first.
+    live.click(map.x(5), map.y(20));
+    live.xdotool("mousemove " + std::to_string(map.x(70)) + " " + std::to_string(map.y(0)));
+    live.settle();
+    live.screenshot("1-window-box");
+    live.click(map.x(70), map.y(0));
+    ASSERT_NE(live.waitForOutput("1 found", from), std::string::npos) << live.output();
+    live.settle();
+    live.screenshot("2-first-chosen");
+    // A crossing from right to left over the second line's end.
+    live.click(map.x(85), map.y(20));
+    live.click(map.x(75), map.y(0));
+    ASSERT_NE(live.waitForOutput("Select objects: C", from), std::string::npos) << live.output();
+    ASSERT_NE(live.waitForOutput("1 found", live.waitForOutput("Select objects: C", from)), std::string::npos)
+        << live.output();
+    live.send("");
+    live.send("SAVEAS");
+    live.send(live.file("erased.dxf"));
+    ASSERT_NE(live.waitForOutput("Saved "), std::string::npos) << live.output();
+    EXPECT_EQ(readFile(live.file("erased.dxf")).find("\nLINE\n"), std::string::npos) << "both lines erased";
+    live.send("QUIT");
+    live.send("Y");
     EXPECT_EQ(live.waitExit(), 0) << live.output();
 }
