@@ -141,6 +141,9 @@ AcEdDrawingView::Signature AcEdDrawingView::signature() const {
 }
 
 bool AcEdDrawingView::refresh() {
+    // While a grip is dragged the picture stays as it was: the samples of the drag change the
+    // drawing and take the change back, which is no news for it.
+    if (m_dragGrip >= 0) return false;
     if (acedHostSelectionSerial() != m_selectionSerial) {
         m_selectionSerial = acedHostSelectionSerial();
         invalidate();
@@ -155,10 +158,9 @@ bool AcEdDrawingView::refresh() {
     return true;
 }
 
-void AcEdDrawingView::redraw() {
-    *m_drawn = Signature{};
-    refresh();
-}
+void AcEdDrawingView::redraw() { render(); }
+
+size_t AcEdDrawingView::dragPrimitiveCount() const { return m_clone.size(); }
 
 void AcEdDrawingView::render() {
     *m_drawn = signature();
@@ -185,8 +187,8 @@ void AcEdDrawingView::render() {
         else std::fill(target, target + w, 0xFF000000u);
     }
     cairo_surface_mark_dirty(m_picture);
-    // Grips follow the entity as it is now.
-    if (!m_gripEntity.isNull()) showGrips(m_gripEntity, m_pickedAt);
+    // Grips follow the entity as it is now (an erased one has none).
+    if (!m_gripEntity.isNull() && m_dragGrip < 0) showGrips(m_gripEntity, m_pickedAt);
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
@@ -421,14 +423,7 @@ void AcEdDrawingView::leftDown(int x, int y) {
         invalidate();
         return;
     case AcEdCommandLine::PromptKind::kCommand: {
-        const int grip = gripAt(x, y);
-        if (grip >= 0) {
-            m_dragGrip = grip;
-            m_clone.clear();
-            SetCapture(m_hwnd);
-        } else {
-            showGrips(acedHostPickEntity(at), at);
-        }
+        if (!startGripDrag(gripAt(x, y))) showGrips(acedHostPickEntity(at), at);
         invalidate();
         return;
     }
@@ -455,6 +450,15 @@ void AcEdDrawingView::finishBox(int x, int y) {
     line.typeLine(x >= m_boxFrom.x ? "W" : "C");
     line.typeLine(pointText(toWorld(m_boxFrom.x, m_boxFrom.y)));
     line.typeLine(pointText(toWorld(x, y)));
+}
+
+bool AcEdDrawingView::startGripDrag(int grip) {
+    if (grip < 0 || grip >= static_cast<int>(m_grips.size())) return false;
+    m_dragGrip = grip;
+    m_clone.clear();
+    SetCapture(m_hwnd);
+    invalidate();
+    return true;
 }
 
 int AcEdDrawingView::gripAt(int x, int y) const {
@@ -493,11 +497,13 @@ void AcEdDrawingView::dragClone(int x, int y) {
     AcDbDatabase* db = currentDatabase();
     AcDbEntity* entity = nullptr;
     if (!db || acdbOpenObject(entity, m_gripEntity, AcDb::kForRead) != Acad::eOk) return;
-    std::unique_ptr<AcDbEntity> clone(AcDbEntity::cast(entity->clone()));
+    std::unique_ptr<AcDbEntity> clone(entity->cloneMeForDragging() ? AcDbEntity::cast(entity->clone()) : nullptr);
     entity->close();
     if (!clone) return;
     AcEdDragSample sample(db);
-    AcDbIntArray indices;
+    AcGePoint3dArray grips;
+    AcDbIntArray osnapModes, geomIds, indices;
+    clone->getGripPoints(grips, osnapModes, geomIds);
     indices.append(m_dragGrip);
     const AcGeVector3d offset = toWorld(x, y) - m_grips[static_cast<size_t>(m_dragGrip)];
     if (!offset.isZeroLength() && clone->moveGripPointsAt(indices, offset) != Acad::eOk) return;
@@ -509,6 +515,12 @@ void AcEdDrawingView::dragClone(int x, int y) {
     recorder.setViewport(AcGePoint2d(0, 0), AcGePoint2d(width(), height()), center, viewHeight);
     recorder.setDragging(true);
     recorder.draw(clone.get());
+    // An intelligent block drags by changing its definition for the sample, so the entity
+    // itself shows the drag as well as (or instead of) its clone.
+    if (acdbOpenObject(entity, m_gripEntity, AcDb::kForRead) == Acad::eOk) {
+        recorder.draw(entity);
+        entity->close();
+    }
     recorder.takePrimitives(m_clone);
 }
 

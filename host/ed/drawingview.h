@@ -37,7 +37,7 @@ public:
     // Draws the picture again when the drawing, the view or the size changed since it was
     // drawn (and repaints the window); answers whether it did.
     bool refresh();
-    // Draws the picture again whatever changed.
+    // Draws the picture again whatever changed (a drag goes on over it).
     void redraw();
     int width() const;
     int height() const;
@@ -60,8 +60,12 @@ public:
     AcDbObjectId gripEntity() const { return m_gripEntity; }
     const std::vector<AcGePoint3d>& grips() const { return m_grips; }
     int draggedGrip() const { return m_dragGrip; }
+    // The primitives the drag sample drew last (none outside a drag).
+    size_t dragPrimitiveCount() const;
     // Shows the entity's grips as if it was picked at the point (null id: none).
     void showGrips(AcDbObjectId id, const AcGePoint3d& pickedAt);
+    // Takes a grip of those shown, as the left button does on it; false for no such grip.
+    bool startGripDrag(int grip);
     // The status line's text: the cursor's coordinates; the window that shows it.
     std::string statusText() const;
     void setStatusWindow(HWND status) { m_status = status; }

@@ -205,3 +205,52 @@ TEST(LiveWindow, WindowAndCrossingBoxesSelect) {
     live.send("Y");
     EXPECT_EQ(live.waitExit(), 0) << live.output();
 }
+
+// An intelligent door picked at the Command prompt shows its grips; its stretch grip dragged
+// with the mouse makes GRIPEDIT's edit, the clone following the mouse on the way.
+TEST(LiveWindow, GripOfAnIntelligentDoorDraggedStretchesIt) {
+    LiveSession live("grip");
+    START_LIVE(live, std::string("--load ") + QUILLMARK_MODULE + " " + kDoors);
+    WindowGeometry tips;
+    ASSERT_TRUE(live.window("Getting Started Tips", tips)) << live.output();
+    live.xdotool("key Return");
+    WindowGeometry frame;
+    ASSERT_TRUE(live.window("^cadhost$", frame));
+    live.send("ZOOM");
+    live.send("C");
+    live.send("25,10");
+    live.send("40");
+    ViewMap map;
+    ASSERT_TRUE(learnView(live, frame.x + 100, frame.y + 200, frame.x + 600, frame.y + 200, map)) << live.output();
+    // The second door: 10 x 20 at 30,0, its stretch grip on the right side at 40,10.
+    live.click(map.x(30), map.y(15));
+    live.settle();
+    live.screenshot("1-grips");
+    const int gx = map.x(40), gy = map.y(10), tx = map.x(46), ty = map.y(10);
+    live.xdotool("mousemove " + std::to_string(gx) + " " + std::to_string(gy) + " mousedown 1 sleep 0.2 mousemove " +
+                 std::to_string((gx + tx) / 2) + " " + std::to_string(gy) + " sleep 0.2 mousemove " + std::to_string(tx) +
+                 " " + std::to_string(ty) + " sleep 0.3");
+    live.settle();
+    live.screenshot("2-dragging");
+    live.xdotool("mouseup 1");
+    const size_t edit = live.waitForOutput("Specify stretch point: ");
+    ASSERT_NE(edit, std::string::npos) << live.output();
+    live.settle();
+    live.screenshot("3-stretched");
+    // The door's grips now: the stretch grip where the mouse let it go.
+    live.send("GRIPEDIT");
+    live.send("30,15");
+    const size_t listed = live.waitForOutput("  2  ", edit);
+    ASSERT_NE(listed, std::string::npos) << live.output();
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(live.output().c_str() + listed, "%lf,%lf", &x, &y), 2);
+    EXPECT_NEAR(x, 46.0, 2.0 / map.scale) << live.output();
+    EXPECT_NEAR(y, 10.0, 2.0 / map.scale);
+    live.send("\x1b");
+    live.send("SAVEAS");
+    live.send(live.file("stretched.dxf"));
+    ASSERT_NE(live.waitForOutput("Saved ", edit), std::string::npos) << live.output();
+    live.send("QUIT");
+    live.send("Y");
+    EXPECT_EQ(live.waitExit(), 0) << live.output();
+}
