@@ -64,9 +64,11 @@ public:
     Session(AcEdInputSource* input, const CadhostLiveInput* live) : m_input(input, live) {
         AcEdCommandLine& line = AcEdCommandLine::instance();
         line.reset();
+        // What is printed goes to standard output and to the main window's command line.
         line.setOutput([](const std::string& text) {
             std::fputs(text.c_str(), stdout);
             std::fflush(stdout);
+            acedGetAcadDockCmdLine()->appendOutput(text);
         });
         line.setInput(&m_input);
         CWnd* frame = acedHostCreateAcadFrame();

@@ -30,8 +30,15 @@ bool CadhostSharedInput::sourceLine(std::string& line) {
 
 bool CadhostSharedInput::nextLine(std::string& line) {
     m_fromWindow = false;
-    if (!m_live) return sourceLine(line);
     AcEdCommandLine& commandLine = AcEdCommandLine::instance();
+    if (!m_live) {
+        // Lines typed into the main window by window events come first.
+        if (commandLine.takeTypedLine(line)) {
+            m_fromWindow = true;
+            return true;
+        }
+        return sourceLine(line);
+    }
     for (;;) {
         cadhostPumpMessages(false);
         // What the last line changed in the drawing shows before the next is awaited.

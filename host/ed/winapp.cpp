@@ -95,24 +95,104 @@ void AcEdCommandLineWindow::attachToFrame(CWnd* frame) {
     CreateEx(0, kCommandLineClass, "Command Line", WS_CHILD | WS_VISIBLE | WS_BORDER, rect, frame, 0);
 }
 
+namespace {
+constexpr size_t kKeptLines = 500;
+constexpr int kLineHeight = 15;
+}  // namespace
+
+void AcEdCommandLineWindow::appendOutput(const std::string& text) {
+    for (char c : text) {
+        if (c == '\n') {
+            m_lines.push_back(std::move(m_current));
+            m_current.clear();
+        } else if (c != '\r') {
+            m_current += c;
+        }
+    }
+    if (m_lines.size() > kKeptLines) m_lines.erase(m_lines.begin(), m_lines.end() - kKeptLines);
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+std::vector<std::string> AcEdCommandLineWindow::shownLines() const {
+    std::vector<std::string> lines = m_lines;
+    lines.push_back(m_current + m_typed);
+    return lines;
+}
+
+void AcEdCommandLineWindow::hand(std::string line) {
+    m_typed.clear();
+    AcEdCommandLine::instance().typeLine(line);
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void AcEdCommandLineWindow::keyDown(unsigned virtualKey) {
+    if (virtualKey == VK_ESCAPE) {
+        // With nothing typed at the Command prompt, Escape lets go of the grips shown.
+        AcEdCommandLine& line = AcEdCommandLine::instance();
+        if (m_typed.empty() && line.promptKind() == AcEdCommandLine::PromptKind::kCommand) {
+            if (AcEdDrawingView* view = AcEdDrawingView::current()) view->showGrips(AcDbObjectId::kNull, AcGePoint3d());
+            return;
+        }
+        hand("\x1b");
+    }
+}
+
+void AcEdCommandLineWindow::character(unsigned ch) {
+    if (ch == '\r' || ch == '\n') {
+        hand(m_typed);
+        return;
+    }
+    if (ch == '\b') {
+        // A whole UTF-8 character goes.
+        while (!m_typed.empty() && (static_cast<unsigned char>(m_typed.back()) & 0xC0) == 0x80) m_typed.pop_back();
+        if (!m_typed.empty()) m_typed.pop_back();
+    } else if (ch == ' ' && AcEdCommandLine::instance().promptKind() != AcEdCommandLine::PromptKind::kOther) {
+        hand(m_typed);
+        return;
+    } else if (ch >= 0x20 && ch < 0x100 && ch != 0x7f) {
+        m_typed += static_cast<char>(ch);
+    } else {
+        return;
+    }
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void AcEdCommandLineWindow::paint() {
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    RECT client{};
+    GetClientRect(&client);
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_WINDOW));
+    HGDIOBJ font = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    std::vector<std::string> lines = shownLines();
+    if (m_focus) lines.back() += "_";
+    // The last lines, the newest at the bottom.
+    int bottom = client.bottom - 2;
+    for (auto it = lines.rbegin(); it != lines.rend() && bottom > client.top; ++it) {
+        RECT line{client.left + 4, bottom - kLineHeight, client.right - 4, bottom};
+        ::DrawText(dc, it->c_str(), -1, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        bottom -= kLineHeight;
+    }
+    ::SelectObject(dc, font);
+    ::EndPaint(m_hWnd, &ps);
+}
+
 LRESULT AcEdCommandLineWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETFOCUS: m_focus = true; break;
-    case WM_KILLFOCUS: m_focus = false; break;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = ::BeginPaint(m_hWnd, &paint);
-        RECT client{};
-        GetClientRect(&client);
-        ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_WINDOW));
-        HGDIOBJ font = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-        ::SetBkMode(dc, TRANSPARENT);
-        RECT line{client.left + 4, client.top, client.right - 4, client.bottom - 4};
-        ::DrawText(dc, "Command:", -1, &line, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
-        ::SelectObject(dc, font);
-        ::EndPaint(m_hWnd, &paint);
-        return 0;
-    }
+    case WM_SETFOCUS:
+        m_focus = true;
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        break;
+    case WM_KILLFOCUS:
+        m_focus = false;
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        break;
+    case WM_PAINT: paint(); return 0;
+    case WM_KEYDOWN: keyDown(static_cast<unsigned>(wParam)); return 0;
+    case WM_CHAR: character(static_cast<unsigned>(wParam)); return 0;
+    case WM_LBUTTONDOWN: ::SetFocus(m_hWnd); return 0;
     default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
@@ -138,6 +218,11 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     if (message == WM_SIZE) layoutFrame(hwnd);
+    // Keys go to the command line whatever was clicked in the frame.
+    if (message == WM_SETFOCUS) {
+        if (HWND line = acedGetAcadDockCmdLine()->GetSafeHwnd()) SetFocus(line);
+        return 0;
+    }
     if (message == WM_MOUSEWHEEL) {
         // The wheel turns over the drawing whichever window has the focus.
         AcEdDrawingView* view = AcEdDrawingView::current();
@@ -188,6 +273,7 @@ CWnd* acedHostCreateAcadFrame() {
     acedGetAcadDockCmdLine();
     if (AcEdDrawingView* view = AcEdDrawingView::create(hwnd, RECT{0, 0, 1, 1})) view->setStatusWindow(statusLine());
     layoutFrame(hwnd);
+    if (GetFocus() == hwnd) SetFocus(acedGetAcadDockCmdLine()->GetSafeHwnd());
     return frame();
 }
 

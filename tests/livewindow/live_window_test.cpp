@@ -112,17 +112,24 @@ bool learnView(LiveSession& live, int x0, int y0, int x1, int y1, ViewMap& map) 
 const std::string kDoors = std::string(CADHOST_BINARY_DIR) + "/examples/doors.dxf";
 }  // namespace
 
-// Two clicks at the point prompts of LINE draw the line they echo; it is saved.
+// A line typed into the main window's command line, as a person types it, Enter at the end.
+void typeLine(LiveSession& live, const std::string& text) {
+    if (!text.empty()) live.xdotool("type --delay 15 '" + text + "'");
+    live.xdotool("key Return");
+}
+
+// Commands typed into the window's command line; two clicks at the point prompts of LINE
+// draw the line they echo; it is saved.
 TEST(LiveWindow, LineByTwoClicksIsSaved) {
     LiveSession live("line");
     START_LIVE(live, "");
     WindowGeometry frame;
     ASSERT_TRUE(live.window("^cadhost$", frame));
-    live.send("ZOOM");
-    live.send("C");
-    live.send("0,0");
-    live.send("100");
-    live.send("LINE");
+    typeLine(live, "ZOOM");
+    typeLine(live, "C");
+    typeLine(live, "0,0");
+    typeLine(live, "100");
+    typeLine(live, "LINE");
     ASSERT_NE(live.waitForOutput("Specify first point: "), std::string::npos) << live.output();
     size_t from = 0;
     const int x0 = frame.x + 200, y0 = frame.y + 150, x1 = frame.x + 500, y1 = frame.y + 350;
@@ -137,9 +144,9 @@ TEST(LiveWindow, LineByTwoClicksIsSaved) {
     EXPECT_GT(b[0], a[0]) << "right on the screen is +x";
     EXPECT_LT(b[1], a[1]) << "down on the screen is -y";
     EXPECT_NEAR((b[0] - a[0]) / (x1 - x0), (a[1] - b[1]) / (y1 - y0), 1e-2) << "one scale both ways";
-    live.send("");
-    live.send("SAVEAS");
-    live.send(live.file("line.dxf"));
+    typeLine(live, "");
+    typeLine(live, "SAVEAS");
+    typeLine(live, live.file("line.dxf"));
     ASSERT_NE(live.waitForOutput("Saved "), std::string::npos) << live.output();
     live.settle();
     live.screenshot("2-line");
@@ -154,8 +161,10 @@ TEST(LiveWindow, LineByTwoClicksIsSaved) {
     EXPECT_NEAR(group(" 20"), a[1], 1e-3);
     EXPECT_NEAR(group(" 11"), b[0], 1e-3);
     EXPECT_NEAR(group(" 21"), b[1], 1e-3);
-    live.send("QUIT");
-    live.send("Y");
+    // What was typed shows in the window's command line with the prompts.
+    EXPECT_NE(live.output().find("Command: SAVEAS"), std::string::npos) << live.output();
+    typeLine(live, "QUIT");
+    typeLine(live, "Y");
     EXPECT_EQ(live.waitExit(), 0) << live.output();
 }
 

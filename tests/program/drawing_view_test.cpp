@@ -91,3 +91,15 @@ TEST_F(DrawingView, WheelZoomsAtTheCursorAndPanMovesTheView) {
     EXPECT_NEAR(panned[0], -10.0, 1e-3) << "the drawing under the first point came under the second";
     EXPECT_NEAR(panned[1], -5.0, 1e-3);
 }
+
+// Keys typed into the main window go to its command line: a command corrected with Backspace
+// runs on Enter, echoed after its prompt as a typed one is.
+TEST_F(DrawingView, CommandLineWindowTakesTypedCommands) {
+    const fs::path dxf = folder / "typed.dxf";
+    ASSERT_EQ(session("type \"LINX\"\nkey backspace\ntype \"E\"\nkey enter\n0,0\n10,0\n\n"
+                      "SAVEAS\n" + dxf.string() + "\n"),
+              0)
+        << out;
+    EXPECT_TRUE(has("Command: LINE\nSpecify first point: 0,0")) << out;
+    EXPECT_TRUE(fs::exists(dxf));
+}
