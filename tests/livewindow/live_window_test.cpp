@@ -263,3 +263,47 @@ TEST(LiveWindow, GripOfAnIntelligentDoorDraggedStretchesIt) {
     live.send("Y");
     EXPECT_EQ(live.waitExit(), 0) << live.output();
 }
+
+// DDATTE as a person works it: a door inserted (INSERT makes it intelligent), the command
+// typed, the door clicked in the drawing, a cell of the attribute list clicked and a value
+// typed, OK clicked; the value is in the saved drawing.
+TEST(LiveWindow, DdatteEditsAnAttributeWithTheMouse) {
+    LiveSession live("ddatte");
+    START_LIVE(live, std::string("--load ") + QUILLMARK_MODULE + " " + kDoors);
+    WindowGeometry tips;
+    ASSERT_TRUE(live.window("Getting Started Tips", tips)) << live.output();
+    live.xdotool("key Return");
+    WindowGeometry frame;
+    ASSERT_TRUE(live.window("^cadhost$", frame));
+    for (const char* line : {"INSERT", "DOOR", "70,0", "1", "0", "D3", "ZOOM", "C", "50,10", "50"}) typeLine(live, line);
+    ViewMap map;
+    ASSERT_TRUE(learnView(live, frame.x + 100, frame.y + 200, frame.x + 600, frame.y + 200, map)) << live.output();
+    typeLine(live, "DDATTE");
+    ASSERT_NE(live.waitForOutput("DDATTE"), std::string::npos) << live.output();
+    live.settle();
+    live.click(map.x(70), map.y(15));  // the new door's left side
+    WindowGeometry dialog;
+    ASSERT_TRUE(live.window("Edit Attribute", dialog)) << live.output();
+    live.settle();
+    live.screenshot("1-dialog");
+    // The list (id 220) lies at 7,18 dialog units, inside the frame and below the caption; its
+    // first row's Data cell is at 150,25 of its client area.
+    const int listX = dialog.x + 3 + 7 * 6 / 4 + 2, listY = dialog.y + 22 + 18 * 13 / 8 + 2;
+    live.click(listX + 150, listY + 25);
+    live.settle();
+    live.xdotool("type --delay 20 'D42'");
+    live.settle();
+    live.screenshot("2-typed");
+    live.click(dialog.x + 3 + (83 + 25) * 6 / 4, dialog.y + 22 + (189 + 7) * 13 / 8);  // OK
+    live.settle();
+    EXPECT_FALSE(live.showing("Edit Attribute"));
+    live.screenshot("3-done");
+    typeLine(live, "SAVEAS");
+    typeLine(live, live.file("ddatte.dxf"));
+    ASSERT_NE(live.waitForOutput("Saved "), std::string::npos) << live.output();
+    const std::string dxf = readFile(live.file("ddatte.dxf"));
+    EXPECT_NE(dxf.find("\nD42\n"), std::string::npos) << "the value typed in the cell";
+    typeLine(live, "QUIT");
+    typeLine(live, "Y");
+    EXPECT_EQ(live.waitExit(), 0) << live.output();
+}
