@@ -110,6 +110,16 @@ bool learnView(LiveSession& live, int x0, int y0, int x1, int y1, ViewMap& map) 
 }
 
 const std::string kDoors = std::string(CADHOST_BINARY_DIR) + "/examples/doors.dxf";
+
+// The program with the application module on the example drawing, its tips closed by Enter.
+#define START_WITH_DOORS(live, frame)                                                     \
+    do {                                                                                  \
+        START_LIVE(live, std::string("--load ") + QUILLMARK_MODULE + " " + kDoors);       \
+        WindowGeometry tips;                                                              \
+        ASSERT_TRUE((live).window("Getting Started Tips", tips)) << (live).output();       \
+        (live).xdotool("key Return");                                                     \
+        ASSERT_TRUE((live).window("^cadhost$", frame));                                   \
+    } while (0)
 }  // namespace
 
 // A line typed into the main window's command line, as a person types it, Enter at the end.
@@ -219,12 +229,8 @@ TEST(LiveWindow, WindowAndCrossingBoxesSelect) {
 // with the mouse makes GRIPEDIT's edit, the clone following the mouse on the way.
 TEST(LiveWindow, GripOfAnIntelligentDoorDraggedStretchesIt) {
     LiveSession live("grip");
-    START_LIVE(live, std::string("--load ") + QUILLMARK_MODULE + " " + kDoors);
-    WindowGeometry tips;
-    ASSERT_TRUE(live.window("Getting Started Tips", tips)) << live.output();
-    live.xdotool("key Return");
     WindowGeometry frame;
-    ASSERT_TRUE(live.window("^cadhost$", frame));
+    START_WITH_DOORS(live, frame);
     live.send("ZOOM");
     live.send("C");
     live.send("25,10");
@@ -269,12 +275,8 @@ TEST(LiveWindow, GripOfAnIntelligentDoorDraggedStretchesIt) {
 // typed, OK clicked; the value is in the saved drawing.
 TEST(LiveWindow, DdatteEditsAnAttributeWithTheMouse) {
     LiveSession live("ddatte");
-    START_LIVE(live, std::string("--load ") + QUILLMARK_MODULE + " " + kDoors);
-    WindowGeometry tips;
-    ASSERT_TRUE(live.window("Getting Started Tips", tips)) << live.output();
-    live.xdotool("key Return");
     WindowGeometry frame;
-    ASSERT_TRUE(live.window("^cadhost$", frame));
+    START_WITH_DOORS(live, frame);
     for (const char* line : {"INSERT", "DOOR", "70,0", "1", "0", "D3", "ZOOM", "C", "50,10", "50"}) typeLine(live, line);
     ViewMap map;
     ASSERT_TRUE(learnView(live, frame.x + 100, frame.y + 200, frame.x + 600, frame.y + 200, map)) << live.output();
