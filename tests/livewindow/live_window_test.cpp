@@ -61,9 +61,9 @@ TEST(LiveWindow, ModalDialogTakesTheMouseAndTheRestWaits) {
     // The OK button: 256,205 (50 x 14) in dialog units of 6 x 13 pixels per 4 x 8 units, below
     // the caption and inside the frame.
     live.click(tips.x + 3 + (256 + 25) * 6 / 4, tips.y + 22 + (205 + 7) * 13 / 8);
+    EXPECT_TRUE(live.waitGone("Getting Started Tips"));
     live.settle();
     live.screenshot("2-tips-closed");
-    EXPECT_FALSE(live.showing("Getting Started Tips"));
     live.send("QUIT");
     EXPECT_EQ(live.waitExit(), 0) << live.output();
 }
@@ -297,8 +297,8 @@ TEST(LiveWindow, DdatteEditsAnAttributeWithTheMouse) {
     live.settle();
     live.screenshot("2-typed");
     live.click(dialog.x + 3 + (83 + 25) * 6 / 4, dialog.y + 22 + (189 + 7) * 13 / 8);  // OK
+    EXPECT_TRUE(live.waitGone("Edit Attribute"));
     live.settle();
-    EXPECT_FALSE(live.showing("Edit Attribute"));
     live.screenshot("3-done");
     typeLine(live, "SAVEAS");
     typeLine(live, live.file("ddatte.dxf"));

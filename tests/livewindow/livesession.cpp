@@ -159,6 +159,15 @@ bool LiveSession::showing(const std::string& title) {
     return ids >> id && id.find_first_not_of("0123456789") == std::string::npos;
 }
 
+bool LiveSession::waitGone(const std::string& title, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (showing(title)) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 unsigned long LiveSession::windowId(const std::string& title, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {

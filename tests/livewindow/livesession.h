@@ -36,6 +36,8 @@ public:
     unsigned long windowId(const std::string& title, int timeoutMs = 10000);
     // Whether a visible window with the title is there now.
     bool showing(const std::string& title);
+    // Waits for the window with the title to go; false when it is still there in time.
+    bool waitGone(const std::string& title, int timeoutMs = 10000);
     // Asks the window to close as a window manager's close button does.
     bool closeWindow(const std::string& title);
     // Clicks a screen point with a button (1 left, 2 middle, 3 right).
