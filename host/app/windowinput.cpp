@@ -68,6 +68,8 @@ void CadhostSharedInput::startWindowInput() {
 
 bool CadhostSharedInput::readLine(std::string& line) {
     for (;;) {
+        // A window event may have closed the main window: the input ends with the session.
+        if (AcEdCommandLine::instance().quitRequested()) return false;
         startWindowInput();
         if (m_hasBack) {
             m_hasBack = false;

@@ -123,7 +123,7 @@ bool translateInput(const WindowInputEvent& e, MSG* msg) {
             : (right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN);
         SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, mouseMessage));
         if (!find(target)) return false;
-        if (down && !right && hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+        if (down && !right && ((hit >= HTLEFT && hit <= HTBOTTOMRIGHT) || hit == HTCLOSE)) {
             *msg = make(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(e.pt.x, e.pt.y));
             return true;
         }

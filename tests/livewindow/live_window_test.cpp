@@ -309,3 +309,24 @@ TEST(LiveWindow, DdatteEditsAnAttributeWithTheMouse) {
     typeLine(live, "Y");
     EXPECT_EQ(live.waitExit(), 0) << live.output();
 }
+
+// The browser's docked bar lives in the main window; a right click on its list opens the
+// popup menu as a window of its own over it, and Escape closes the menu.
+TEST(LiveWindow, PopupMenuOfADockedBarIsAWindowOfItsOwn) {
+    LiveSession live("popup");
+    WindowGeometry frame;
+    START_WITH_DOORS(live, frame);
+    typeLine(live, "BLOCKS");
+    ASSERT_NE(live.waitForOutput("Command: BLOCKS"), std::string::npos) << live.output();
+    live.settle(800);
+    const int before = live.shownWindows();
+    live.click(frame.x + 100, frame.y + 200, 3);  // the Dwgs list of the bar
+    live.settle(800);
+    live.screenshot("1-menu");
+    EXPECT_EQ(live.shownWindows(), before + 1) << "the menu";
+    live.xdotool("key Escape");
+    live.settle(800);
+    EXPECT_EQ(live.shownWindows(), before);
+    typeLine(live, "QUIT");
+    EXPECT_EQ(live.waitExit(), 0) << live.output();
+}

@@ -149,14 +149,23 @@ void LiveSession::send(const std::string& line) {
 
 std::string LiveSession::xdotool(const std::string& arguments) {
     const std::string out = file("xdotool.txt");
-    std::system(("DISPLAY=:" + std::to_string(m_display) + " xdotool " + arguments + " > '" + out + "' 2>&1").c_str());
-    return readAll(out);
+    const int rc = std::system(("DISPLAY=:" + std::to_string(m_display) + " xdotool " + arguments + " > '" + out + "' 2>&1").c_str());
+    // A search that finds nothing fails; what it printed tells.
+    return rc == 0 ? readAll(out) : "xdotool failed: " + readAll(out);
 }
 
 bool LiveSession::showing(const std::string& title) {
     std::istringstream ids(xdotool("search --onlyvisible --name '" + title + "'"));
     std::string id;
     return ids >> id && id.find_first_not_of("0123456789") == std::string::npos;
+}
+
+int LiveSession::shownWindows() {
+    std::istringstream ids(xdotool("search --onlyvisible --class cadhost"));
+    int count = 0;
+    for (std::string id; ids >> id;)
+        if (id.find_first_not_of("0123456789") == std::string::npos) ++count;
+    return count;
 }
 
 bool LiveSession::waitGone(const std::string& title, int timeoutMs) {
@@ -241,9 +250,11 @@ void LiveSession::settle(int milliseconds) { std::this_thread::sleep_for(std::ch
 std::string LiveSession::screenshot(const std::string& name) {
     const std::string xwd = file(name + ".xwd");
     const std::string png = picturesFolder() + "/" + m_name + "-" + name + ".png";
-    std::system(("xwd -root -silent -display :" + std::to_string(m_display) + " > '" + xwd + "'").c_str());
     std::string error;
-    if (!xwdToPng(xwd, png, error)) ADD_FAILURE() << "screenshot " << name << ": " << error;
+    if (std::system(("xwd -root -silent -display :" + std::to_string(m_display) + " > '" + xwd + "'").c_str()) != 0)
+        ADD_FAILURE() << "xwd failed for " << name;
+    else if (!xwdToPng(xwd, png, error))
+        ADD_FAILURE() << "screenshot " << name << ": " << error;
     return png;
 }
 

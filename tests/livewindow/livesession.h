@@ -36,6 +36,8 @@ public:
     unsigned long windowId(const std::string& title, int timeoutMs = 10000);
     // Whether a visible window with the title is there now.
     bool showing(const std::string& title);
+    // How many of the program's windows show on the screen.
+    int shownWindows();
     // Waits for the window with the title to go; false when it is still there in time.
     bool waitGone(const std::string& title, int timeoutMs = 10000);
     // Asks the window to close as a window manager's close button does.

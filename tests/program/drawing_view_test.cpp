@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 #include "session_fixture.h"
+#include "win/wingdi.h"
 
 namespace fs = std::filesystem;
 
@@ -102,4 +103,13 @@ TEST_F(DrawingView, CommandLineWindowTakesTypedCommands) {
         << out;
     EXPECT_TRUE(has("Command: LINE\nSpecify first point: 0,0")) << out;
     EXPECT_TRUE(fs::exists(dxf));
+}
+
+// The close box drawn at the right of the main window's caption closes it, which ends the
+// session as the window manager's close button does.
+TEST_F(DrawingView, CloseBoxOfTheMainWindowEndsTheSession) {
+    const int frame = GetSystemMetrics(SM_CXFRAME);
+    const int x = GetSystemMetrics(SM_CXSCREEN) - frame - 10, y = frame + 8;
+    EXPECT_EQ(session("click " + std::to_string(x) + "," + std::to_string(y) + "\n(princ \"after\")\n"), 0) << out;
+    EXPECT_FALSE(has("after")) << out;
 }
