@@ -330,3 +330,28 @@ TEST(LiveWindow, PopupMenuOfADockedBarIsAWindowOfItsOwn) {
     typeLine(live, "QUIT");
     EXPECT_EQ(live.waitExit(), 0) << live.output();
 }
+
+// A window resized on the screen (as a window manager does) is resized in the program: the
+// drawing takes the new room and answers clicks there.
+TEST(LiveWindow, ResizedMainWindowLaysItselfOutAgain) {
+    LiveSession live("resize");
+    START_LIVE(live, "");
+    WindowGeometry frame;
+    ASSERT_TRUE(live.window("^cadhost$", frame));
+    const unsigned long id = live.windowId("^cadhost$");
+    live.xdotool("windowsize " + std::to_string(id) + " " + std::to_string(frame.width + 300) + " " +
+                 std::to_string(frame.height + 200));
+    live.settle(800);
+    typeLine(live, "LINE");
+    ASSERT_NE(live.waitForOutput("Specify first point: "), std::string::npos) << live.output();
+    // Beyond the old right edge and below the old command line.
+    live.click(frame.x + frame.width + 200, frame.y + frame.height - 20);
+    size_t from = 0;
+    double x = 0, y = 0;
+    EXPECT_TRUE(echoedPoint(live, "Specify first point: ", from, x, y)) << live.output();
+    live.settle();
+    live.screenshot("1-resized");
+    live.xdotool("key Escape");
+    typeLine(live, "QUIT");
+    EXPECT_EQ(live.waitExit(), 0) << live.output();
+}
