@@ -32,7 +32,8 @@ struct Shown {
     cairo_surface_t* surface = nullptr;  // the X window's
     cairo_surface_t* image = nullptr;    // the last painting
     XIC ic = nullptr;
-    RECT placed{};
+    RECT placed{};     // the X window's rectangle on the screen
+    POINT crop{0, 0};  // where it starts in the framework's window (its client area under a manager)
     std::string title;
     bool mapped = false;
 };
@@ -48,6 +49,7 @@ public:
         m_netName = XInternAtom(dpy, "_NET_WM_NAME", False);
         m_utf8 = XInternAtom(dpy, "UTF8_STRING", False);
         XSetErrorHandler(&ignoreError);
+        m_managed = windowManagerRuns();
         std::setlocale(LC_CTYPE, "");
         XSetLocaleModifiers("");
         m_im = XOpenIM(dpy, nullptr, nullptr, nullptr);
@@ -123,8 +125,33 @@ private:
         return (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
     }
 
+    // A window manager that runs draws the captions and frames, so that a window with a caption
+    // shows its client area only (its own caption would come twice); else the framework's
+    // whole window shows, caption and all.
+    bool windowManagerRuns() {
+        const Atom check = XInternAtom(m_dpy, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None) return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool found = XGetWindowProperty(m_dpy, m_root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                              &after, &data) == Success && type == XA_WINDOW && count == 1;
+        if (data) XFree(data);
+        return found;
+    }
+
+    bool cropped(const winstate::Window* w) const {
+        return m_managed && !isPopup(w) && (w->style & WS_CAPTION) == WS_CAPTION;
+    }
+
+    // The part of the framework's window that the X window shows, on the screen.
+    RECT shownRect(const winstate::Window* w) const {
+        return cropped(w) ? winstate::clientInParent(w) : w->rect;
+    }
+
     void create(HWND hwnd, const winstate::Window* w, Shown& s) {
-        const RECT r = w->rect;
+        const RECT r = shownRect(w);
         XSetWindowAttributes a{};
         a.override_redirect = isPopup(w) ? True : False;
         a.background_pixel = WhitePixel(m_dpy, m_screen);
@@ -189,7 +216,8 @@ private:
             create(hwnd, w, it->second);
         }
         Shown& s = it->second;
-        const RECT r = w->rect;
+        const RECT r = shownRect(w);
+        s.crop = POINT{r.left - w->rect.left, r.top - w->rect.top};
         const int width = std::max<int>(1, r.right - r.left), height = std::max<int>(1, r.bottom - r.top);
         if (!EqualRect(&r, &s.placed)) {
             XMoveResizeWindow(m_dpy, s.xid, r.left, r.top, static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -214,7 +242,7 @@ private:
         if (!s.image || !s.surface) return;
         cairo_t* cr = cairo_create(s.surface);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, s.image, 0, 0);
+        cairo_set_source_surface(cr, s.image, -s.crop.x, -s.crop.y);
         cairo_paint(cr);
         cairo_destroy(cr);
         cairo_surface_flush(s.surface);
@@ -307,7 +335,14 @@ private:
         const RECT r{x, y, x + c.width, y + c.height};
         if (EqualRect(&r, &s.placed)) return;
         s.placed = r;
-        SetWindowPos(hwnd, nullptr, r.left, r.top, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        // The framework's window is the one around what shows.
+        RECT whole = r;
+        if (const winstate::Window* w = winstate::find(hwnd); w && cropped(w)) {
+            const RECT in = winstate::frameInsets(w->style, w->exStyle);
+            whole = RECT{r.left - in.left, r.top - in.top, r.right + in.right, r.bottom + in.bottom};
+        }
+        SetWindowPos(hwnd, nullptr, whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         cairo_xlib_surface_set_size(s.surface, c.width, c.height);
     }
 
@@ -386,6 +421,7 @@ private:
     std::set<HWND> m_dirty;
     HWND m_main = nullptr;
     HWND m_focused = nullptr;
+    bool m_managed = false;  // a window manager runs
     bool m_woken = false;  // the events taken changed the windows' state
     int m_lastButton = -1;
     Time m_lastPressTime = 0;

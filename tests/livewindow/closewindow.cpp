@@ -1,4 +1,5 @@
 #include "closewindow.h"
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cstdlib>
 
@@ -15,4 +16,15 @@ bool closeWindowAsManager(int display, unsigned long window) {
     const bool sent = XSendEvent(dpy, window, False, NoEventMask, &e) != 0;
     XCloseDisplay(dpy);
     return sent;
+}
+
+bool markWindowManager(int display) {
+    Display* dpy = XOpenDisplay((":" + std::to_string(display)).c_str());
+    if (!dpy) return false;
+    Window root = DefaultRootWindow(dpy);
+    const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    XChangeProperty(dpy, root, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&root), 1);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+    return true;
 }

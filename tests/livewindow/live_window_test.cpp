@@ -355,3 +355,35 @@ TEST(LiveWindow, ResizedMainWindowLaysItselfOutAgain) {
     typeLine(live, "QUIT");
     EXPECT_EQ(live.waitExit(), 0) << live.output();
 }
+
+// Where a window manager runs, it draws the captions: the main window shows its client area
+// only, where the framework has it, and clicks land as they do without a manager.
+TEST(LiveWindow, UnderAWindowManagerTheClientAreaShows) {
+    const std::string missing = LiveSession::missingTools();
+    if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;
+    LiveSession live("managed");
+    std::string error;
+    ASSERT_TRUE(live.start("", error, true)) << error;
+    WindowGeometry client;
+    ASSERT_TRUE(live.window("^cadhost$", client));
+    EXPECT_GT(client.y, client.x) << "below the framework's caption, which does not show";
+    EXPECT_GT(client.x, 0);
+    typeLine(live, "ZOOM");
+    typeLine(live, "C");
+    typeLine(live, "0,0");
+    typeLine(live, "100");
+    typeLine(live, "LINE");
+    ASSERT_NE(live.waitForOutput("Specify first point: "), std::string::npos) << live.output();
+    // The centre of the drawing, above the command line and the status line (84 pixels).
+    live.click(client.x + client.width / 2, client.y + (client.height - 84) / 2);
+    size_t from = 0;
+    double x = 1, y = 1;
+    ASSERT_TRUE(echoedPoint(live, "Specify first point: ", from, x, y)) << live.output();
+    EXPECT_NEAR(x, 0.0, 0.5) << "the view's centre";
+    EXPECT_NEAR(y, 0.0, 0.5);
+    live.settle();
+    live.screenshot("1-client-area");
+    live.xdotool("key Escape");
+    typeLine(live, "QUIT");
+    EXPECT_EQ(live.waitExit(), 0) << live.output();
+}

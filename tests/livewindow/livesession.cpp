@@ -100,12 +100,12 @@ LiveSession::~LiveSession() {
 
 std::string LiveSession::file(const std::string& name) const { return m_folder + "/" + name; }
 
-bool LiveSession::start(const std::string& arguments, std::string& error) {
+bool LiveSession::start(const std::string& arguments, std::string& error, bool managed) {
     // A display number no other server holds.
     for (int n = 40 + getpid() % 200; n < 400 && m_display < 0; ++n) {
         if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
             continue;
-        m_server = spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, -1,
+        m_server = spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, -1,
                          file("xvfb.log"), {});
         for (int i = 0; i < 100; ++i) {
             if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
@@ -119,6 +119,10 @@ bool LiveSession::start(const std::string& arguments, std::string& error) {
     }
     if (m_display < 0) {
         error = "no virtual X server came up";
+        return false;
+    }
+    if (managed && !markWindowManager(m_display)) {
+        error = "cannot mark the screen as managed";
         return false;
     }
     int pipeFds[2];

@@ -24,8 +24,9 @@ public:
     LiveSession& operator=(const LiveSession&) = delete;
 
     // Starts the server and the program (cadhost --window with the arguments); false with a
-    // message when either does not come up.
-    bool start(const std::string& arguments, std::string& error);
+    // message when either does not come up. With managed, the screen is marked as one a
+    // window manager runs on before the program starts.
+    bool start(const std::string& arguments, std::string& error, bool managed = false);
     // A line on the program's standard input.
     void send(const std::string& line);
     // Runs xdotool with the arguments on the session's display; answers its output.
