@@ -135,11 +135,7 @@ TEST(LiveWindow, LineByTwoClicksIsSaved) {
     START_LIVE(live, "");
     WindowGeometry frame;
     ASSERT_TRUE(live.window("^cadhost$", frame));
-    typeLine(live, "ZOOM");
-    typeLine(live, "C");
-    typeLine(live, "0,0");
-    typeLine(live, "100");
-    typeLine(live, "LINE");
+    for (const char* line : {"ZOOM", "C", "0,0", "100", "LINE"}) typeLine(live, line);
     ASSERT_NE(live.waitForOutput("Specify first point: "), std::string::npos) << live.output();
     size_t from = 0;
     const int x0 = frame.x + 200, y0 = frame.y + 150, x1 = frame.x + 500, y1 = frame.y + 350;
@@ -368,11 +364,7 @@ TEST(LiveWindow, UnderAWindowManagerTheClientAreaShows) {
     ASSERT_TRUE(live.window("^cadhost$", client));
     EXPECT_GT(client.y, client.x) << "below the framework's caption, which does not show";
     EXPECT_GT(client.x, 0);
-    typeLine(live, "ZOOM");
-    typeLine(live, "C");
-    typeLine(live, "0,0");
-    typeLine(live, "100");
-    typeLine(live, "LINE");
+    for (const char* line : {"ZOOM", "C", "0,0", "100", "LINE"}) typeLine(live, line);
     ASSERT_NE(live.waitForOutput("Specify first point: "), std::string::npos) << live.output();
     // The centre of the drawing, above the command line and the status line (84 pixels).
     live.click(client.x + client.width / 2, client.y + (client.height - 84) / 2);
