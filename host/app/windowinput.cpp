@@ -49,6 +49,8 @@ bool CadhostSharedInput::nextLine(std::string& line) {
         }
         if (m_lost || commandLine.quitRequested()) return false;
         if (m_sourceEnded && !m_liveInput.keepAfterEnd) return false;
+        // A source without a descriptor (lines given in advance) is read as it is.
+        if (m_liveInput.fd < 0 && sourceLine(line)) return true;
         switch (cadhostWaitForDisplay(m_sourceEnded ? -1 : m_liveInput.fd)) {
         case CadhostDisplay::Wake::Lost: m_lost = true; break;
         case CadhostDisplay::Wake::Input: cadhostPumpQueuedInput(); break;

@@ -113,3 +113,20 @@ TEST_F(DrawingView, CloseBoxOfTheMainWindowEndsTheSession) {
     EXPECT_EQ(session("click " + std::to_string(x) + "," + std::to_string(y) + "\n(princ \"after\")\n"), 0) << out;
     EXPECT_FALSE(has("after")) << out;
 }
+
+// Without an X display to open, --window refuses to start with a message instead of going on
+// headless or failing later.
+TEST_F(DrawingView, WindowWithoutADisplayIsRefused) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    ::unsetenv("DISPLAY");
+    CadhostOptions options;
+    options.window = true;
+    testing::internal::CaptureStderr();
+    const int status = runSession("LINE\n0,0\n1,1\n\n", options);
+    const std::string error = testing::internal::GetCapturedStderr();
+    if (display) ::setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(error.find("--window: no X display is named"), std::string::npos) << error;
+    EXPECT_FALSE(has("Specify first point")) << out;
+}
