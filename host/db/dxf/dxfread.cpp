@@ -138,6 +138,7 @@ private:
     bool m_sawEof = false;
     bool m_forceProxy = false;  // the vertices and SEQEND after a POLYLINE kept as a proxy
     bool m_lastWasProxy = false;
+    std::vector<AcDbObjectId> m_proxies;  // proxies that joined the drawing, for ownUnownedObjects
     AcDbObjectId m_lastBlockId;  // the block looked up last
     AcDbBlockTableRecord* m_lastBlock = nullptr;
 };
@@ -349,7 +350,10 @@ Acad::ErrorStatus DxfReader::run() {
 
 void DxfReader::ownUnownedObjects() {
     const AcDbObjectId root = m_db->namedObjectsDictionaryId();
-    for (AcDbObjectId id : m_db->allIds()) {
+    // Only proxies keep ownership groups; they are looked at in the order of their handles.
+    std::sort(m_proxies.begin(), m_proxies.end(),
+              [](const AcDbObjectId& a, const AcDbObjectId& b) { return a.handle().value() < b.handle().value(); });
+    for (AcDbObjectId id : m_proxies) {
         if (!cadhost::db::peekAs<AcDbProxyObject>(id) && !cadhost::db::peekAs<AcDbProxyEntity>(id)) continue;
         cadhost::ent::ReadAccess access(id);
         const AcArray<cadhost::db::ProxyDxfGroup>* groups = nullptr;
@@ -977,6 +981,7 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
         obj->internalSetExtensionDictionary(xdict);
     out = obj;
     m_lastWasProxy = proxy;
+    if (proxy && join) m_proxies.push_back(obj->objectId());
     return Acad::eOk;
 }
 
