@@ -52,7 +52,7 @@ const TableKind kTables[] = {{"VPORT", kViewports}, {"LTYPE", kLinetypes}, {"LAY
 class DxfReader {
 public:
     DxfReader(AcDbDatabase* db, TokenReader&& reader)
-        : m_db(db), m_reader(std::move(reader)), m_in(m_reader, db) {
+        : m_db(db), m_reader(std::move(reader)), m_in(m_reader, db), m_mem(db, AcDb::kFileFiler) {
         m_in.setCodePage1252(true);
         m_filer = &m_in;
     }
@@ -125,6 +125,7 @@ private:
     TokenReader m_reader;
     AcDbDxfInFiler m_in;
     AcDbDxfFilerBase* m_filer;  // m_in, or a memory filer while an entity is read from memory
+    AcDbDxfMemoryFiler m_mem;   // an entity's groups read before it (kept for its room)
     std::vector<int> m_partCodes;  // codes of an entity part, looked at before it is read
     resbuf m_rb;
     Acad::ErrorStatus m_status = Acad::eOk;
@@ -857,8 +858,10 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
 
     // An INSERT that is a MINSERT, or a class that is not there: decided in the adapters.
     bool reorder = false;
-    AcDbDxfMemoryFiler mem(m_db, AcDb::kFileFiler);
-    const bool capture = (entity ? !cls || classNeedsGroups(dxfName) : !cls) && m_filer == &m_in;
+    AcDbDxfMemoryFiler& mem = m_mem;
+    mem.clear();
+    const bool needsGroups = entity && classNeedsGroups(dxfName);
+    const bool capture = (entity ? !cls || (needsGroups && mayBecomeProxy(dxfName)) : !cls) && m_filer == &m_in;
     if (capture && entity) m_in.setCapture(&raw);
     if (entity) {
         // Groups not laid out as AutoCAD writes them are put in order in memory first: R12
@@ -876,6 +879,11 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
                 codes.clear();
                 const bool classMarked = m_filer->hasSubclassMarker(&codes);
                 reorder = !classMarked || codes.empty() || !std::all_of(codes.begin(), codes.end(), isEntityPartCode);
+                // A class without groups of its own reads its common groups alike with or
+                // without its marker.
+                if (!classMarked && !codes.empty() && hasNoOwnGroups(cls) &&
+                    std::all_of(codes.begin(), codes.end(), isCommonEntityCode))
+                    reorder = false;
                 static char entityMarker[] = "AcDbEntity";
                 first.resval.rstring = entityMarker;  // the text read was only lent
                 m_filer->unreadItem(first);
@@ -885,7 +893,7 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
         }
         if (failed()) return m_status;
     }
-    bool buffered = reorder || (entity && classNeedsGroups(dxfName));
+    bool buffered = reorder || needsGroups;
     if (reorder) {
         if (regroup(dxfName, cls, mem) != Acad::eOk) return m_status;
         // R12 paper space entities (no owner group) say so with group 67.

@@ -21,6 +21,8 @@ bool classNeedsGroups(const std::string& dxfName) {
     return dxfName == "INSERT" || dxfName == "POLYLINE" || dxfName == "DIMENSION";
 }
 
+bool mayBecomeProxy(const std::string& dxfName) { return dxfName == "POLYLINE" || dxfName == "DIMENSION"; }
+
 AcRxClass* adjustedClass(const std::string& dxfName, AcRxClass* cls, const AcDbDxfMemoryFiler* mem) {
     if (dxfName == "DIMENSION" && mem && cls == AcDbDimension::desc()) {
         // Group 70 & 7 names the kind: 0 rotated, 1 aligned; other kinds have no class here.
@@ -72,6 +74,8 @@ Acad::ErrorStatus attachSubEntity(AcDbObject* parent, AcDbObject* child) {
 void finishSubEntities(AcDbObject* parent) {
     if (auto* ref = AcDbBlockReference::cast(parent)) ref->internalEnsureSequenceEnd();
 }
+
+bool hasNoOwnGroups(const AcRxClass* cls) { return cls && cls == AcDbSequenceEnd::desc(); }
 
 bool mayHaveSubEntities(const AcRxClass* cls) {
     return cls && (cls->isDerivedFrom(AcDbBlockReference::desc()) || cls->isDerivedFrom(AcDb2dPolyline::desc()));
