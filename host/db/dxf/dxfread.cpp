@@ -120,6 +120,9 @@ private:
     // Groups of an entity put in the order the classes read them, in memory: R12 entities have
     // no subclass markers; some writers put common groups out of place.
     Acad::ErrorStatus regroup(const std::string& dxfName, AcRxClass* cls, AcDbDxfMemoryFiler& mem);
+    // Whether an entity whose groups start with "100 AcDbEntity" is put in order first: when the
+    // class's marker is missing, or groups of the class's part come before it.
+    static bool entityPartNeedsOrder(AcRxClass* cls, bool classMarked, const std::vector<int>& codes);
 
     AcDbDatabase* m_db;
     TokenReader m_reader;
@@ -868,22 +871,23 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
         // entities without subclass markers, and common groups before "100 AcDbEntity" or
         // after the next marker (as some writers have them).
         resbuf first;
-        if (m_filer->readItem(&first) == Acad::eOk) {
+        bool classMarked = false;
+        m_partCodes.clear();
+        const AcDbDxfInFiler::Start start = m_filer == &m_in ? m_in.peekStart("AcDbEntity", classMarked, m_partCodes)
+                                                             : AcDbDxfInFiler::Start::kUnknown;
+        if (start == AcDbDxfInFiler::Start::kNoMarker) {
+            reorder = true;
+        } else if (start == AcDbDxfInFiler::Start::kEntityMarker) {
+            reorder = entityPartNeedsOrder(cls, classMarked, m_partCodes);
+        } else if (start == AcDbDxfInFiler::Start::kUnknown && m_filer->readItem(&first) == Acad::eOk) {
             if (first.restype != 100) {
                 reorder = true;
                 m_filer->pushBackItem();
             } else if (first.resval.rstring && std::strcmp(first.resval.rstring, "AcDbEntity") == 0) {
                 // An empty entity part (its groups may follow the next marker), groups of
                 // the class's before its marker, or no marker of the class at all.
-                std::vector<int>& codes = m_partCodes;
-                codes.clear();
-                const bool classMarked = m_filer->hasSubclassMarker(&codes);
-                reorder = !classMarked || codes.empty() || !std::all_of(codes.begin(), codes.end(), isEntityPartCode);
-                // A class without groups of its own reads its common groups alike with or
-                // without its marker.
-                if (!classMarked && !codes.empty() && hasNoOwnGroups(cls) &&
-                    std::all_of(codes.begin(), codes.end(), isCommonEntityCode))
-                    reorder = false;
+                classMarked = m_filer->hasSubclassMarker(&m_partCodes);
+                reorder = entityPartNeedsOrder(cls, classMarked, m_partCodes);
                 static char entityMarker[] = "AcDbEntity";
                 first.resval.rstring = entityMarker;  // the text read was only lent
                 m_filer->unreadItem(first);
@@ -991,6 +995,13 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
     m_lastWasProxy = proxy;
     if (proxy && join) m_proxies.push_back(obj->objectId());
     return Acad::eOk;
+}
+
+bool DxfReader::entityPartNeedsOrder(AcRxClass* cls, bool classMarked, const std::vector<int>& codes) {
+    // A class without groups of its own reads its common groups alike with or without its marker.
+    if (!classMarked && !codes.empty() && hasNoOwnGroups(cls) && std::all_of(codes.begin(), codes.end(), isCommonEntityCode))
+        return false;
+    return !classMarked || codes.empty() || !std::all_of(codes.begin(), codes.end(), isEntityPartCode);
 }
 
 AcDbBlockTableRecord* DxfReader::blockOf(AcDbObjectId id) {
