@@ -598,17 +598,19 @@ int AcDbDxfInFiler::peekToMarker(std::vector<int>* codesBefore) {
 
 AcDbDxfInFiler::Start AcDbDxfInFiler::peekStart(const char* entityMarker, bool& classMarked,
                                                  std::vector<int>& codesBefore) {
-    if (!unreadEmpty() || filerStatus() != Acad::eOk) return Start::kUnknown;
+    if (!nothingUnread() || filerStatus() != Acad::eOk) return Start::kUnknown;
     const size_t had = codesBefore.size();
+    // The first group: the item pushed back, or the next token.
+    const resbuf* pushed = pushedBackItem();
     m_reader.hold();
     Start start = Start::kUnknown;
     Token t;
-    if (m_reader.next(t) && t.code >= 0 && t.code <= 1071) {
-        if (t.code != 100) {
+    if (pushed || (m_reader.next(t) && t.code >= 0 && t.code <= 1071)) {
+        if ((pushed ? pushed->restype : t.code) != 100) {
             start = Start::kNoMarker;
         } else {
-            std::string_view name = t.value;
-            if (cadhost::dxf::needsDecoding(name)) {
+            std::string_view name = pushed ? std::string_view(pushed->resval.rstring ? pushed->resval.rstring : "") : t.value;
+            if (!pushed && cadhost::dxf::needsDecoding(name)) {
                 cadhost::dxf::decodeText(name, m_cp1252, m_decoded);
                 name = m_decoded;
             }
@@ -626,7 +628,7 @@ AcDbDxfInFiler::Start AcDbDxfInFiler::peekStart(const char* entityMarker, bool& 
     m_reader.rewind();
     if (start == Start::kUnknown)
         codesBefore.resize(had);
-    else
+    else if (!pushed)
         forgetLast();
     return start;
 }

@@ -100,8 +100,9 @@ protected:
     // hasSubclassMarker for a filer that can look at what comes without reading it as items:
     // 1 when a marker comes first, 0 when none does, -1 when only reading the items tells.
     virtual int peekToMarker(std::vector<int>* codesBefore) { (void)codesBefore; return -1; }
-    // Whether the next item comes from the data (none is pushed back or unread).
-    bool unreadEmpty() const { return !m_pushedBack && m_unread.empty(); }
+    // Whether no item waits to be read again; the item pushed back (it comes next), or null.
+    bool nothingUnread() const { return m_unread.empty(); }
+    const resbuf* pushedBackItem() const { return m_pushedBack ? &m_last : nullptr; }
     // After looking ahead in the data: no item read last can be pushed back.
     void forgetLast() { m_haveLast = false; }
 
