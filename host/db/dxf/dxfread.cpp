@@ -30,6 +30,7 @@
 #include "win/drives.h"
 
 using namespace cadhost::dxf;
+using namespace std::string_view_literals;
 using cadhost::db::ProxyGraphicsGroups;
 
 namespace {
@@ -381,9 +382,9 @@ void DxfReader::ownUnownedObjects() {
 }
 
 Acad::ErrorStatus DxfReader::refuseLayoutName(const std::string& name, const char* section) {
-    if (name == "EOF" || name == "SECTION") return fail("the %s section ends without 0 ENDSEC", section);
-    for (const char* layout : {"ENDSEC", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "CLASS"})
-        if (name == layout) return fail("0 %s in the %s section starts no entity or object", layout, section);
+    if (name == "EOF"sv || name == "SECTION"sv) return fail("the %s section ends without 0 ENDSEC", section);
+    for (std::string_view layout : {"ENDSEC"sv, "TABLE"sv, "ENDTAB"sv, "BLOCK"sv, "ENDBLK"sv, "CLASS"sv})
+        if (name == layout) return fail("0 %s in the %s section starts no entity or object", name.c_str(), section);
     return Acad::eOk;
 }
 
@@ -1069,7 +1070,7 @@ Acad::ErrorStatus DxfReader::readEntityInto(const std::string& dxfName, AcDbObje
     if (readObject(dxfName, block, true, true, obj) != Acad::eOk) return m_status;
     if (!obj) return Acad::eOk;
     if (auto* btr = blockOf(obj->ownerId())) btr->internalAppendId(obj->objectId());
-    if (m_lastWasProxy && dxfName == "POLYLINE") {
+    if (m_lastWasProxy && dxfName == "POLYLINE"sv) {
         // Its VERTEX and SEQEND entities follow it in the block as proxies, in file order.
         obj->close();
         m_forceProxy = true;
@@ -1083,7 +1084,7 @@ Acad::ErrorStatus DxfReader::readEntityInto(const std::string& dxfName, AcDbObje
             if (auto* owner = cadhost::db::peekAs<AcDbBlockTableRecord>(part->ownerId()))
                 owner->internalAppendId(part->objectId());
             part->close();
-            if (sub == "SEQEND") break;
+            if (sub == "SEQEND"sv) break;
         }
         m_forceProxy = false;
         return m_status;
@@ -1103,7 +1104,7 @@ Acad::ErrorStatus DxfReader::readEntityInto(const std::string& dxfName, AcDbObje
             return m_status;
         }
         if (!child) continue;
-        bool end = sub == "SEQEND";
+        bool end = sub == "SEQEND"sv;
         Acad::ErrorStatus es = attachSubEntity(obj, child);
         if (joins || es == Acad::eOk)
             child->close();
@@ -1131,8 +1132,8 @@ Acad::ErrorStatus DxfReader::readBlocks() {
         if (m_rb.restype == 999) continue;
         if (m_rb.restype != 0) return fail("expected group 0 in the BLOCKS section, found group %d", m_rb.restype);
         std::string name = str();
-        if (name == "ENDSEC") return Acad::eOk;
-        if (name == "BLOCK") {
+        if (name == "ENDSEC"sv) return Acad::eOk;
+        if (name == "BLOCK"sv) {
             std::string blockName, path, comments;
             AcGePoint3d origin;
             int flags = 0;
@@ -1175,7 +1176,7 @@ Acad::ErrorStatus DxfReader::readBlocks() {
             }
             continue;
         }
-        if (name == "ENDBLK") {
+        if (name == "ENDBLK"sv) {
             if (current.isNull()) return fail("ENDBLK without BLOCK");
             current = AcDbObjectId::kNull;
             skipToNextObject();
@@ -1196,7 +1197,7 @@ Acad::ErrorStatus DxfReader::readEntities() {
         if (m_rb.restype == 999) continue;
         if (m_rb.restype != 0) return fail("expected group 0 in the ENTITIES section, found group %d", m_rb.restype);
         std::string name = str();
-        if (name == "ENDSEC") return Acad::eOk;
+        if (name == "ENDSEC"sv) return Acad::eOk;
         if (refuseLayoutName(name, "ENTITIES") != Acad::eOk) return m_status;
         if (readEntityInto(name, model) != Acad::eOk) return m_status;
     }
@@ -1208,13 +1209,13 @@ Acad::ErrorStatus DxfReader::readObjects() {
         if (m_rb.restype == 999) continue;
         if (m_rb.restype != 0) return fail("expected group 0 in the OBJECTS section, found group %d", m_rb.restype);
         std::string name = str();
-        if (name == "ENDSEC") return Acad::eOk;
+        if (name == "ENDSEC"sv) return Acad::eOk;
         if (refuseLayoutName(name, "OBJECTS") != Acad::eOk) return m_status;
         AcDbObject* obj = nullptr;
         if (readObject(name, AcDbObjectId::kNull, false, true, obj) != Acad::eOk) return m_status;
         if (!obj) continue;
         // The named object dictionary: the first dictionary that no object owns.
-        if (name == "DICTIONARY" && obj->ownerId().isNull() && m_db->namedObjectsDictionaryId().isNull())
+        if (name == "DICTIONARY"sv && obj->ownerId().isNull() && m_db->namedObjectsDictionaryId().isNull())
             m_db->internalSetNamedObjectsId(obj->objectId());
         obj->close();
     }
