@@ -5,7 +5,8 @@
 // Objects are made through their class by name; an object of a class not registered here, or
 // one its class cannot read back, is kept as a proxy (AcDbProxyEntity, AcDbProxyObject) that
 // writes its bytes back unchanged. References resolve by handle once every object is in.
-// Of drawings written by other programs only the preview image is read (acdbReadDwgPreview).
+// Drawings of R13, R14 and R2000 written by other programs are read by DwgFileReader
+// (dwgfilereader.h) from their sections.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "db/core/proxyobject.h"
 #include "db/core/proxygroups.h"
 #include "db/dxf/dxffiler.h"
+#include "db/dwg/dwgfilereader.h"
 #include "rx/rxclass.h"
 #include "win/drives.h"
 
@@ -388,17 +390,40 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int shareMode,
         return es;
     }
     auto fresh = std::make_unique<AcDbDatabase>(false, true);
-    DwgReader reader(fresh.get(), data);
-    es = reader.run();
-    if (es != Acad::eOk) {
-        m_lastError = std::string(fileName) + ": " + reader.message();
-        return es;
+    int demoted = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    cadhost::db::dwg::DwgVersion version;
+    // This host's files say AC1018 too: they are known by their tag (a file too short to hold it
+    // is left to the reader of this host's files, which says how it is truncated).
+    const bool ours = data.size() < kFileHeaderSize || std::memcmp(bytes + kTagAt, kFileTag, 16) == 0;
+    const bool known = cadhost::db::dwg::dwgVersionOf(bytes, data.size(), version);
+    if (known && (version != cadhost::db::dwg::DwgVersion::R2004 || !ours)) {
+        if (version == cadhost::db::dwg::DwgVersion::R2004) {
+            m_lastError = std::string(fileName) + ": drawings of release 2004 (AC1018) are not supported yet";
+            return Acad::eNotImplementedYet;
+        }
+        cadhost::db::dwg::DwgSections sections;
+        std::string section;
+        cadhost::db::dwg::DwgFileReader reader(fresh.get());
+        if (!cadhost::db::dwg::splitDwgR2000File({bytes, data.size()}, sections, section) || !reader.read(sections)) {
+            m_lastError = std::string(fileName) + ": damaged drawing file (" + (section.empty() ? reader.section() : section) + ")";
+            return Acad::eFilerError;
+        }
+        demoted = reader.demoted();
+    } else {
+        DwgReader reader(fresh.get(), data);
+        es = reader.run();
+        if (es != Acad::eOk) {
+            m_lastError = std::string(fileName) + ": " + reader.message();
+            return es;
+        }
+        demoted = reader.demoted();
     }
     internalSwapContents(*fresh);
     m_fileName = fileName;
     m_lastError.clear();
-    if (reader.demoted() > 0)
-        m_lastError = std::string(fileName) + ": " + std::to_string(reader.demoted()) +
+    if (demoted > 0)
+        m_lastError = std::string(fileName) + ": " + std::to_string(demoted) +
                       " object(s) could not be read by their class and are kept as proxies";
     return Acad::eOk;
 }

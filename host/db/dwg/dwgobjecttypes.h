@@ -1,0 +1,30 @@
+#pragma once
+// The object types of .dwg records below 500: their DXF names, whether they are entities, and
+// the host's class for those it has one for.
+#include "rx/export.h"
+
+namespace cadhost::db::dwg {
+
+struct DwgFixedType {
+    const char* dxfName = "";
+    const char* className = "";  // empty: the host has no class; kept as a proxy
+    bool entity = false;
+};
+
+// Answers false for numbers that are no fixed type.
+CADHOST_API bool dwgFixedType(int type, DwgFixedType& out);
+
+// Fixed types the file's structure uses (the reader links them, they are not kept as objects).
+enum DwgStructuralType {
+    kDwgBlock = 4,
+    kDwgEndBlock = 5,
+    kDwgSequenceEnd = 6,
+    kDwgInsert = 7,
+    kDwgMInsert = 8,
+    kDwgBlockControl = 48,
+    kDwgBlockHeader = 49,
+    kDwgProxyEntity = 498,
+    kDwgProxyObject = 499,
+};
+
+}  // namespace cadhost::db::dwg
