@@ -1,7 +1,9 @@
 // Real .dwg drawings of other programs: every section parsed and checked, every drawing opened,
 // drawings compared with the same drawing saved as DXF, damaged copies refused.
 #include <filesystem>
+#include <cmath>
 #include <map>
+#include <sstream>
 #include "dwgtest.h"
 #include "db/dwg/dwgfilereader.h"
 #include "db/dwg/dwgobjectrecord.h"
@@ -90,6 +92,180 @@ TEST(DwgRealFile, EveryDrawingOpens) {
         EXPECT_EQ(db.numOpenObjects(), 0);
         EXPECT_FALSE(db.modelSpaceId().isNull());
         EXPECT_FALSE(db.layerZero().isNull());
+    }
+}
+
+std::string withoutExtension(const std::string& path) { return path.substr(0, path.size() - 4); }
+
+std::string dxfNameOf(const AcDbObject* obj) {
+    if (auto* p = AcDbProxyEntity::cast(obj)) return p->originalDxfName();
+    if (auto* q = AcDbProxyObject::cast(obj)) return q->originalDxfName();
+    return obj->isA()->dxfName();
+}
+
+// Group by group; numbers within 1e-9 of each other (relative to their size).
+std::string compareGroups(const std::string& a, const std::string& b) {
+    std::istringstream ia(a), ib(b);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool ha = bool(std::getline(ia, la)), hb = bool(std::getline(ib, lb));
+        if (!ha && !hb) return {};
+        if (ha != hb) return "one has more groups at line " + std::to_string(line);
+        if (la == lb) continue;
+        char* ea = nullptr;
+        char* eb = nullptr;
+        const double da = std::strtod(la.c_str(), &ea), db = std::strtod(lb.c_str(), &eb);
+        const bool numbers = ea && eb && *ea == 0 && *eb == 0 && !la.empty() && !lb.empty();
+        if (numbers && std::fabs(da - db) <= 1e-9 * std::max({1.0, std::fabs(da), std::fabs(db)})) continue;
+        return "line " + std::to_string(line) + ": '" + la + "' vs '" + lb + "'";
+    }
+}
+
+// A record read by its class (its name known), or none.
+bool isNative(AcDbObjectId id) {
+    AcDbObject* obj = nullptr;
+    if (id.isNull()) return true;
+    if (acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) return false;
+    const bool native = !AcDbProxyObject::cast(obj);
+    obj->close();
+    return native;
+}
+
+std::string groupsOf(const AcDbObject* obj) {
+    AcDbDxfMemoryFiler dxf(obj->database());
+    obj->dxfOutFields(&dxf);
+    return dxf.text();
+}
+
+// The DXF file's handle seed: objects the DXF reader makes (a missing sequence end, ...) are
+// above it.
+uint64_t dxfHandseed(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("$HANDSEED", 0) == 0 && std::getline(in, line) && std::getline(in, line))
+            return std::stoull(line, nullptr, 16);
+    return UINT64_MAX;
+}
+
+std::vector<std::pair<std::string, std::string>> drawingPairs() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const std::string& dwg : dwgFiles(kDataDir)) {
+        const std::string dxf = withoutExtension(dwg) + ".dxf";
+        if (fs::exists(dxf) && isR2000(dwgtest::readBytes(dwg))) out.emplace_back(dwg, dxf);
+    }
+    return out;
+}
+
+// The numbers and points of the header as the DXF beside the drawing has them (times and
+// extents are those of the save that wrote each file, and are left out).
+TEST(DwgRealFile, HeaderVariablesMatchTheDxfOfTheSameDrawing) {
+    const auto pairs = drawingPairs();
+    if (pairs.empty()) GTEST_SKIP() << "no drawings with a DXF beside them";
+    for (const auto& [dwgPath, dxfPath] : pairs) {
+        SCOPED_TRACE(dwgPath);
+        AcDbDatabase dwg(false, true), dxf(false, true);
+        ASSERT_EQ(dwg.readDwgFile(dwgPath.c_str()), Acad::eOk) << dwg.lastError();
+        ASSERT_EQ(dxf.readDxfFile(dxfPath.c_str()), Acad::eOk) << dxf.lastError();
+        int compared = 0;
+        for (const auto& [name, value] : dxf.headerValues()) {
+            if (name.rfind("TD", 0) == 0 || name.rfind("EXT", 0) == 0 || name == "ACADMAINTVER" ||
+                std::holds_alternative<std::string>(value))
+                continue;
+            ASSERT_TRUE(dwg.hasHeaderValue(name)) << name;
+            if (const auto* p = std::get_if<AcGePoint3d>(&value)) {
+                EXPECT_LT(p->distanceTo(dwg.headerPoint(name)), 1e-9) << name;
+            } else {
+                // Some reals are kept in single precision.
+                const double v = dxf.headerReal(name);
+                EXPECT_NEAR(v, dwg.headerReal(name), 1e-7 * std::max(1.0, std::fabs(v))) << name;
+            }
+            ++compared;
+        }
+        EXPECT_GT(compared, 150);
+        EXPECT_EQ(std::get<std::string>(dwg.headerValue("DWGCODEPAGE")), std::get<std::string>(dxf.headerValue("DWGCODEPAGE")));
+        // The current layer by name, once the layer records are read by their class.
+        if (isNative(dwg.clayer()) && dwg.clayer() != dwg.layerZero()) {
+            EXPECT_EQ(std::get<std::string>(dwg.headerValue("CLAYER")), std::get<std::string>(dxf.headerValue("CLAYER")));
+        }
+    }
+}
+
+// Every entity of the DXF is in the drawing read from the .dwg under the same handle, of the
+// same type, with the same colour, lineweight, linetype scale and visibility and in the same
+// block. Where the .dwg's object is of the host's own class (its class read the whole record)
+// its DXF groups are those of the DXF's entity; proxies of types whose fields are not read yet
+// are compared by type, handle and common part only, and tighten as the classes learn them.
+TEST(DwgRealFile, EntitiesMatchTheDxfOfTheSameDrawing) {
+    const auto pairs = drawingPairs();
+    if (pairs.empty()) GTEST_SKIP() << "no drawings with a DXF beside them";
+    for (const auto& [dwgPath, dxfPath] : pairs) {
+        SCOPED_TRACE(dwgPath);
+        AcDbDatabase dwg(false, true), dxf(false, true);
+        ASSERT_EQ(dwg.readDwgFile(dwgPath.c_str()), Acad::eOk) << dwg.lastError();
+        ASSERT_EQ(dxf.readDxfFile(dxfPath.c_str()), Acad::eOk) << dxf.lastError();
+        int entities = 0, native = 0;
+        const uint64_t seed = dxfHandseed(dxfPath);
+        for (AcDbObjectId id : dxf.allIds()) {
+            AcDbEntity* want = nullptr;
+            if (id.handle().value() >= seed) continue;
+            if (acdbOpenObject(want, id, AcDb::kForRead) != Acad::eOk) continue;
+            AcDbObjectId other;
+            AcDbEntity* got = nullptr;
+            const bool found = dwg.getAcDbObjectId(other, false, id.handle()) == Acad::eOk &&
+                               acdbOpenObject(got, other, AcDb::kForRead) == Acad::eOk;
+            EXPECT_TRUE(found) << "entity " << id.handle().ascii() << " " << dxfNameOf(want);
+            if (found) {
+                ++entities;
+                EXPECT_EQ(dxfNameOf(got), dxfNameOf(want)) << id.handle().ascii();
+                EXPECT_EQ(got->colorIndex(), want->colorIndex()) << id.handle().ascii();
+                EXPECT_EQ(got->lineWeight(), want->lineWeight()) << id.handle().ascii();
+                EXPECT_DOUBLE_EQ(got->linetypeScale(), want->linetypeScale()) << id.handle().ascii();
+                EXPECT_EQ(got->visibility(), want->visibility()) << id.handle().ascii();
+                // Parts of an entity kept whole (a proxy polyline's vertices) stay with it.
+                if (got->ownerId().objectClass() && !got->ownerId().objectClass()->isDerivedFrom(AcDbEntity::desc())) {
+                    EXPECT_EQ(got->ownerId().handle(), want->ownerId().handle()) << id.handle().ascii();
+                }
+                if (!AcDbProxyEntity::cast(got) && isNative(got->layerId()) && isNative(got->linetypeId())) {
+                    ++native;
+                    EXPECT_EQ(compareGroups(groupsOf(got), groupsOf(want)), "") << id.handle().ascii() << " " << dxfNameOf(got) ;
+                }
+                got->close();
+            }
+            want->close();
+        }
+        EXPECT_GT(entities, 0);
+        RecordProperty(fs::path(dwgPath).filename().string(), std::to_string(native) + " of " + std::to_string(entities) + " native");
+        EXPECT_EQ(dwg.numOpenObjects(), 0);
+        EXPECT_EQ(dxf.numOpenObjects(), 0);
+    }
+}
+
+// Block definitions hold the same entities in both, in the same order.
+TEST(DwgRealFile, BlocksHoldTheEntitiesOfTheDxf) {
+    const auto pairs = drawingPairs();
+    if (pairs.empty()) GTEST_SKIP() << "no drawings with a DXF beside them";
+    for (const auto& [dwgPath, dxfPath] : pairs) {
+        SCOPED_TRACE(dwgPath);
+        AcDbDatabase dwg(false, true), dxf(false, true);
+        ASSERT_EQ(dwg.readDwgFile(dwgPath.c_str()), Acad::eOk) << dwg.lastError();
+        ASSERT_EQ(dxf.readDxfFile(dxfPath.c_str()), Acad::eOk) << dxf.lastError();
+        for (AcDbObjectId id : dxf.allIds()) {
+            AcDbBlockTableRecord* want = nullptr;
+            if (acdbOpenObject(want, id, AcDb::kForRead) != Acad::eOk) continue;
+            std::vector<std::string> wanted, got;
+            for (AcDbObjectId e : want->entityIds()) wanted.push_back(e.handle().ascii());
+            want->close();
+            // Block records kept as proxies (their class does not read them yet) list nothing.
+            AcDbObjectId other;
+            AcDbBlockTableRecord* block = nullptr;
+            if (dwg.getAcDbObjectId(other, false, id.handle()) != Acad::eOk ||
+                acdbOpenObject(block, other, AcDb::kForRead) != Acad::eOk)
+                continue;
+            for (AcDbObjectId e : block->entityIds()) got.push_back(e.handle().ascii());
+            block->close();
+            EXPECT_EQ(got, wanted) << "block " << id.handle().ascii();
+        }
     }
 }
 

@@ -23,6 +23,7 @@ Acad::ErrorStatus DwgCommonPart::operator()(DwgFileFiler& filer, AcDbObject* obj
     else es = readObject(filer, object);
     if (es == Acad::eOk) es = filer.filerStatus();
     if (es != Acad::eOk && filer.filerStatus() == Acad::eOk) filer.setFilerStatus(es);
+    m_data.dataEnd = filer.data().bitPosition();
     return es;
 }
 

@@ -21,6 +21,7 @@ struct DwgCommonData {
     std::vector<uint64_t> reactors;
     std::vector<uint8_t> graphics;
     uint64_t layer = 0, linetype = 0, plotStyle = 0;
+    size_t dataEnd = 0;  // the bit of the data stream after the common part
 };
 
 class CADHOST_API DwgCommonPart {

@@ -124,6 +124,10 @@ bool splitDwgR2000File(const DwgSpan& file, DwgSections& sections, std::string& 
     section = section::kSecondHeader;
     if (!checkDwgSecondHeader(file, header)) return false;
     sections.objects = file;
+    sections.maintenance = header.maintenance;
+    sections.codepage = header.codepage;
+    // The template section holds the drawing's measurement system after two bytes.
+    if (DwgSpan t; header.span(file, 4, t) && t.size >= 4) sections.measurement = le16(t.data + 2);
     section.clear();
     return true;
 }

@@ -183,7 +183,9 @@ AcDbObject* Assembler::make(const DwgObjectRecord& record, Item& item) {
                                 record.handleStart ? record.handleStart : record.size * 8, record.handle);
             m_common.reset();
             const Acad::ErrorStatus es = obj->dwgInFields(&m_filer);
-            if (es == Acad::eOk && m_filer.filerStatus() == Acad::eOk && m_common.data().read &&
+            // Read to the end of its data, in the format's fields or with none of its own.
+            const bool own = m_filer.readsOwnFields() || m_filer.data().bitPosition() == m_common.data().dataEnd;
+            if (es == Acad::eOk && m_filer.filerStatus() == Acad::eOk && m_common.data().read && own &&
                 m_filer.data().bitsLeft() == 0) {
                 item.common = m_common.data();
                 return obj;
@@ -368,11 +370,12 @@ void Assembler::linkBlocks() {
         if (item.common.entityMode == 1) block = paper;
         if (item.common.entityMode == 2) block = model;
         Item* owner = find(block);
-        if (!owner || !AcDbBlockTableRecord::cast(owner->object)) {
+        if (!owner || !owner->object) {
             item.object->internalSetOwner(AcDbObjectId::kNull);
             continue;
         }
         item.object->internalSetOwner(owner->object->objectId());
+        if (!AcDbBlockTableRecord::cast(owner->object)) continue;  // part of an entity, or a block kept as a proxy
         byBlock[block].push_back(&item);
     }
     for (auto& [block, entities] : byBlock) {
@@ -430,13 +433,31 @@ void Assembler::breakOwnerCycles() {
     }
 }
 
+const char* codepageName(int number) {
+    static const char* const kNames[] = {"ANSI_1250", "ANSI_1251", "ANSI_1252", "ANSI_1253", "ANSI_1254",
+                                         "ANSI_1255", "ANSI_1256", "ANSI_1257", "ANSI_874",  "ANSI_932",
+                                         "ANSI_936",  "ANSI_949",  "ANSI_950",  "ANSI_1361"};
+    return number >= 28 && number < 28 + int(sizeof kNames / sizeof kNames[0]) ? kNames[number - 28] : nullptr;
+}
+
 void Assembler::setHeader() {
-    for (const auto& [name, value] : m_header.values) m_db->setHeaderValue(name, value);
+    static const char* const kVersions[] = {"AC1012", "AC1014", "AC1015", "AC1018"};
+    m_db->setHeaderValue("ACADVER", std::string(kVersions[static_cast<int>(m_s.version)]));
+    if (m_s.maintenance >= 0) m_db->setHeaderValue("ACADMAINTVER", m_s.maintenance);
+    if (const char* cp = codepageName(m_s.codepage)) m_db->setHeaderValue("DWGCODEPAGE", std::string(cp));
+    if (m_s.measurement == 0 || m_s.measurement == 1) m_db->setHeaderValue("MEASUREMENT", m_s.measurement);
+    for (const auto& [name, value] : m_header.values) {
+        m_db->setHeaderValue(name, value);
+        // The file keeps creation and update times in universal time only.
+        if (name == "TDCREATE" || name == "TDUPDATE") m_db->setHeaderValue("TDU" + name.substr(2), value);
+    }
+    // References to records are kept by the record's name, as DXF keeps them; one the drawing
+    // does not name (a record whose name was not read, or another object) is left out.
     for (const auto& [name, handle] : m_header.handles) {
-        if (name[0] == '*' || !handle) continue;
+        if (name[0] == '*') continue;
         const std::string record = recordName(handle);
-        if (!record.empty()) m_db->setHeaderValue(name, record);
-        else if (find(handle)) m_db->setHeaderValue(name, AcDbHandle(handle).ascii());
+        if (!handle) m_db->setHeaderValue(name, std::string());
+        else if (!record.empty()) m_db->setHeaderValue(name, record);
     }
     if (Item* dict = find(m_header.handle("*NAMED_OBJECTS")); dict && dict->object)
         m_db->internalSetNamedObjectsId(dict->object->objectId());

@@ -15,6 +15,8 @@ namespace cadhost::db::dwg {
 struct DwgSections {
     DwgVersion version = DwgVersion::R2000;
     DwgSpan header, classes, handles, objects;
+    // What the container's own header gives (-1 when it does not).
+    int maintenance = -1, codepage = -1, measurement = -1;
 };
 
 // Splits an R13-R2000 file into its sections, checking the file header and the second header.
