@@ -10,6 +10,7 @@
 #include "db/core/hostinternal.h"
 #include "db/entities/proxyentity.h"
 #include "db/core/proxyobject.h"
+#include "ed/drawingfiles.h"
 
 using namespace cadhost::db::dwg;
 namespace fs = std::filesystem;
@@ -267,6 +268,97 @@ TEST(DwgRealFile, BlocksHoldTheEntitiesOfTheDxf) {
             EXPECT_EQ(got, wanted) << "block " << id.handle().ascii();
         }
     }
+}
+
+// The kept record of each proxy of a drawing, by handle.
+std::map<uint64_t, DwgKeptRecord> keptRecords(AcDbDatabase& db) {
+    std::map<uint64_t, DwgKeptRecord> out;
+    for (AcDbObjectId id : db.allIds()) {
+        AcDbObject* obj = nullptr;
+        if (acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) continue;
+        const std::vector<uint8_t>* data = nullptr;
+        if (const AcDbProxyEntity* p = AcDbProxyEntity::cast(obj)) data = &p->dwgData();
+        if (const AcDbProxyObject* q = AcDbProxyObject::cast(obj)) data = &q->dwgData();
+        DwgKeptRecord kept;
+        if (data) {
+            EXPECT_TRUE(dwgKeptRecord(*data, kept)) << id.handle().ascii();
+            out.emplace(id.handle().value(), std::move(kept));
+        }
+        obj->close();
+    }
+    return out;
+}
+
+// Objects of kinds the host does not read keep their record as the file has it, and keep it
+// through the host's own file: written back, they are the bytes that were read.
+TEST(DwgRealFile, ProxiesKeepTheirRecordsThroughTheHostsFile) {
+    const auto pairs = drawingPairs();
+    if (pairs.empty()) GTEST_SKIP() << "no real drawings";
+    const std::string path = pairs.front().first;
+    const auto bytes = dwgtest::readBytes(path);
+    DwgSections s;
+    std::string section;
+    ASSERT_TRUE(splitDwgR2000File({bytes.data(), bytes.size()}, s, section));
+    std::vector<DwgMapEntry> map;
+    ASSERT_TRUE(parseDwgObjectMap(s.handles, s.objects.size, map));
+
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk) << db.lastError();
+    const auto kept = keptRecords(db);
+    ASSERT_FALSE(kept.empty());
+    for (const DwgMapEntry& e : map) {
+        auto it = kept.find(e.handle);
+        if (it == kept.end()) continue;
+        EXPECT_EQ(it->second.version, DwgVersion::R2000);
+        DwgObjectRecord r;
+        ASSERT_TRUE(readDwgObjectRecord(s.objects, e.offset, s.version, e.handle, r));
+        EXPECT_EQ(it->second.record, std::vector<uint8_t>(r.raw, r.raw + r.rawSize)) << std::hex << e.handle;
+    }
+
+    dwgtest::TempDir dir;
+    const std::string ours = dir.file("again.dwg");
+    ASSERT_EQ(db.saveAs(ours.c_str()), Acad::eOk) << db.lastError();
+    AcDbDatabase again(false, true);
+    ASSERT_EQ(again.readDwgFile(ours.c_str()), Acad::eOk) << again.lastError();
+    const auto back = keptRecords(again);
+    ASSERT_EQ(back.size(), kept.size());
+    for (const auto& [handle, record] : kept) {
+        ASSERT_TRUE(back.count(handle)) << std::hex << handle;
+        EXPECT_EQ(back.at(handle).record, record.record) << std::hex << handle;
+        EXPECT_EQ(back.at(handle).className, record.className);
+    }
+    EXPECT_EQ(again.numOpenObjects(), 0);
+}
+
+// OPEN reads through the document's reader, INSERT makes a block of a drawing read aside.
+TEST(DwgRealFile, OpenAndInsertReachTheReader) {
+    const auto pairs = drawingPairs();
+    if (pairs.empty()) GTEST_SKIP() << "no real drawings";
+    const std::string path = pairs.front().first;
+    AcDbDatabase opened(false, true);
+    std::string error;
+    ASSERT_EQ(acedHostReadDrawing(opened, path.c_str(), error), Acad::eOk) << error;
+    EXPECT_EQ(std::get<std::string>(opened.headerValue("ACADVER")), "AC1015");
+    EXPECT_EQ(opened.numOpenObjects(), 0);
+
+    AcDbDatabase target;
+    auto side = std::make_unique<AcDbDatabase>(false, true);
+    ASSERT_EQ(side->readDwgFile(path.c_str()), Acad::eOk) << side->lastError();
+    AcDbObjectId block;
+    ASSERT_EQ(target.insert(block, "REAL", side.get(), false), Acad::eOk);
+    EXPECT_FALSE(block.isNull());
+    EXPECT_EQ(target.numOpenObjects(), 0);
+    EXPECT_EQ(side->numOpenObjects(), 0);
+
+    // A damaged drawing changes nothing in the document.
+    auto bytes = dwgtest::readBytes(path);
+    bytes.resize(bytes.size() / 2);
+    dwgtest::TempDir dir;
+    const std::string bad = dir.file("half.dwg");
+    dwgtest::writeBytes(bad, bytes);
+    EXPECT_NE(acedHostReadDrawing(opened, bad.c_str(), error), Acad::eOk);
+    EXPECT_NE(error.find("damaged drawing file"), std::string::npos) << error;
+    EXPECT_EQ(std::get<std::string>(opened.headerValue("ACADVER")), "AC1015");
 }
 
 }  // namespace

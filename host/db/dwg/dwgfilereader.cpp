@@ -208,15 +208,14 @@ AcDbObject* Assembler::makeProxy(const DwgObjectRecord& record, Item& item, cons
                         record.handleStart ? record.handleStart : record.size * 8, record.handle);
     if (m_common(m_filer, obj.get()) != Acad::eOk || m_filer.filerStatus() != Acad::eOk) return nullptr;
     item.common = m_common.data();
-    std::vector<uint8_t> kept(kDwgRecordTag, kDwgRecordTag + sizeof kDwgRecordTag);
-    kept.push_back(static_cast<uint8_t>(m_s.version));
-    kept.insert(kept.end(), record.raw, record.raw + record.rawSize);
+    std::vector<uint8_t> kept =
+        dwgKeepRecord({m_s.version, cppName, std::vector<uint8_t>(record.raw, record.raw + record.rawSize)});
     if (auto* p = AcDbProxyEntity::cast(obj.get())) {
-        p->setOriginalNames(cppName.c_str(), dxfName.c_str(), appName.c_str());
+        p->setOriginalNames("", dxfName.c_str(), appName.c_str());
         p->setProxyFlags(proxyFlags);
         p->dwgData() = std::move(kept);
     } else if (auto* q = AcDbProxyObject::cast(obj.get())) {
-        q->setOriginalNames(cppName.c_str(), dxfName.c_str(), appName.c_str());
+        q->setOriginalNames("", dxfName.c_str(), appName.c_str());
         q->setProxyFlags(proxyFlags);
         q->dwgData() = std::move(kept);
     }

@@ -1,6 +1,7 @@
 #include "db/dwg/dwgobjectrecord.h"
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include "db/core/handle.h"
 
@@ -44,6 +45,28 @@ bool readDwgObjectRecord(const DwgSpan& bytes, uint64_t offset, DwgVersion versi
     if (!r.ok()) return false;
     record.dataStart = r.bitPosition();
     if (record.handleStart && record.handleStart < record.dataStart) return false;
+    return true;
+}
+
+std::vector<uint8_t> dwgKeepRecord(const DwgKeptRecord& kept) {
+    std::vector<uint8_t> out(kDwgRecordTag, kDwgRecordTag + sizeof kDwgRecordTag);
+    out.push_back(static_cast<uint8_t>(kept.version));
+    const size_t n = std::min<size_t>(kept.className.size(), 255);
+    out.push_back(static_cast<uint8_t>(n));
+    out.insert(out.end(), kept.className.begin(), kept.className.begin() + std::ptrdiff_t(n));
+    out.insert(out.end(), kept.record.begin(), kept.record.end());
+    return out;
+}
+
+bool dwgKeptRecord(const std::vector<uint8_t>& data, DwgKeptRecord& kept) {
+    constexpr size_t tag = sizeof kDwgRecordTag;
+    if (data.size() < tag + 2 || std::memcmp(data.data(), kDwgRecordTag, tag) != 0 ||
+        data[tag] > static_cast<uint8_t>(DwgVersion::R2004) || data.size() < tag + 2 + data[tag + 1])
+        return false;
+    kept.version = static_cast<DwgVersion>(data[tag]);
+    const auto* name = reinterpret_cast<const char*>(data.data() + tag + 2);
+    kept.className.assign(name, data[tag + 1]);
+    kept.record.assign(data.begin() + std::ptrdiff_t(tag + 2 + data[tag + 1]), data.end());
     return true;
 }
 

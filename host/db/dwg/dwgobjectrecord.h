@@ -42,8 +42,19 @@ CADHOST_API bool dwgEedToXData(const std::vector<DwgEed>& eed,
                                const std::function<std::string(uint64_t)>& appName,
                                const std::function<std::string(uint64_t)>& layerName, resbuf*& xdata);
 
-// A proxy keeps the record it was read from in its file data, behind this tag and the release
-// (the DwgVersion as a byte), so that it is written back to that release as it was.
+// A proxy keeps the record it was read from in its file data: this tag, the release (the
+// DwgVersion as a byte), the length (a byte) and text of its class's C++ name, then the record
+// as the file has it, so that it is written back to that release as it was. The proxy's own
+// class name stays empty: a reader of this host's files that knows the class must not take
+// these bytes for the class's own.
 constexpr char kDwgRecordTag[8] = {'D', 'W', 'G', 'R', 'E', 'C', 'v', '1'};
+struct DwgKeptRecord {
+    DwgVersion version = DwgVersion::R2000;
+    std::string className;
+    std::vector<uint8_t> record;
+};
+CADHOST_API std::vector<uint8_t> dwgKeepRecord(const DwgKeptRecord& kept);
+// False when the data is not a kept record.
+CADHOST_API bool dwgKeptRecord(const std::vector<uint8_t>& data, DwgKeptRecord& kept);
 
 }  // namespace cadhost::db::dwg
