@@ -149,12 +149,20 @@ uint64_t dxfHandseed(const std::string& path) {
     return UINT64_MAX;
 }
 
+// Drawings with the DXF beside them, R2000 first; those of R2004 where the build reads them.
 std::vector<std::pair<std::string, std::string>> drawingPairs() {
-    std::vector<std::pair<std::string, std::string>> out;
+    std::vector<std::pair<std::string, std::string>> out, later;
     for (const std::string& dwg : dwgFiles(kDataDir)) {
         const std::string dxf = withoutExtension(dwg) + ".dxf";
-        if (fs::exists(dxf) && isR2000(dwgtest::readBytes(dwg))) out.emplace_back(dwg, dxf);
+        if (!fs::exists(dxf)) continue;
+        if (isR2000(dwgtest::readBytes(dwg))) {
+            out.emplace_back(dwg, dxf);
+        } else {
+            AcDbDatabase probe(false, true);
+            if (probe.readDwgFile(dwg.c_str()) == Acad::eOk) later.emplace_back(dwg, dxf);
+        }
     }
+    out.insert(out.end(), later.begin(), later.end());
     return out;
 }
 
@@ -170,7 +178,8 @@ TEST(DwgRealFile, HeaderVariablesMatchTheDxfOfTheSameDrawing) {
         ASSERT_EQ(dxf.readDxfFile(dxfPath.c_str()), Acad::eOk) << dxf.lastError();
         int compared = 0;
         for (const auto& [name, value] : dxf.headerValues()) {
-            if (name.rfind("TD", 0) == 0 || name.rfind("EXT", 0) == 0 || name == "ACADMAINTVER" ||
+            // XCLIPFRAME: DXF keeps a flag where the .dwg keeps 0, 1 or 2.
+            if (name.rfind("TD", 0) == 0 || name.rfind("EXT", 0) == 0 || name == "ACADMAINTVER" || name == "XCLIPFRAME" ||
                 std::holds_alternative<std::string>(value))
                 continue;
             ASSERT_TRUE(dwg.hasHeaderValue(name)) << name;

@@ -95,6 +95,16 @@ bool dwgFramedSection(const DwgSpan& bytes, const uint8_t (&start)[16], const ui
     return true;
 }
 
+int dwgColorIndex(const DwgColor& color) {
+    if (color.rgb == 0) return color.index;
+    switch (color.rgb >> 24) {
+    case 0xC0: return 256;
+    case 0xC1: return 0;
+    case 0xC3: return int(color.rgb & 0xFF);
+    default: return color.index > 0 ? color.index : 256;
+    }
+}
+
 int dwgLineWeight(unsigned index) {
     static const int kWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                    53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};

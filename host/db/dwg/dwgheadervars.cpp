@@ -88,8 +88,8 @@ const Var kVars[] = {
     {FLAGS, "", NEW}, {BS, "INSUNITS", NEW}, {PSTYLE, "CEPSNTYPE", NEW}, {TV, "FINGERPRINTGUID", NEW},
     {TV, "VERSIONGUID", NEW},
     {RC, "SORTENTS", R04}, {RC, "INDEXCTL", R04}, {RC, "HIDETEXT", R04}, {RC, "XCLIPFRAME", R04},
-    {RC, "DIMASSOC", R04}, {RC, "HALOGAP", R04}, {BS, "OBSCUREDCOLOR", R04}, {BS, "INTERSECTIONCOLOR", R04},
-    {RC, "OBSCUREDLTYPE", R04}, {RC, "INTERSECTIONDISPLAY", R04}, {TV, "PROJECTNAME", R04},
+    {RC, "DIMASSOC", R04}, {RC, "HALOGAP", R04}, {BS, "OBSCOLOR", R04}, {BS, "INTERSECTIONCOLOR", R04},
+    {RC, "OBSLTYPE", R04}, {RC, "INTERSECTIONDISPLAY", R04}, {TV, "PROJECTNAME", R04},
     {H, "*PAPER_SPACE"}, {H, "*MODEL_SPACE"}, {H, "*BYLAYER"}, {H, "*BYBLOCK"}, {H, "*CONTINUOUS"},
 };
 // clang-format on
@@ -123,7 +123,7 @@ bool parseDwgHeaderVariables(const DwgSpan& bytes, DwgVersion version, DwgHeader
             break;
         }
         case TV: value = r.TV(); break;
-        case CMC: value = int(r.CMC().index); break;
+        case CMC: value = dwgColorIndex(r.CMC()); break;
         case P3: {
             const AcGePoint3d pt = r.BD3();
             value = pt;

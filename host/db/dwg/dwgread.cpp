@@ -5,8 +5,9 @@
 // Objects are made through their class by name; an object of a class not registered here, or
 // one its class cannot read back, is kept as a proxy (AcDbProxyEntity, AcDbProxyObject) that
 // writes its bytes back unchanged. References resolve by handle once every object is in.
-// Drawings of R13, R14 and R2000 written by other programs are read by DwgFileReader
-// (dwgfilereader.h) from their sections.
+// Drawings of R13 to R2004 written by other programs are read by DwgFileReader
+// (dwgfilereader.h) from their sections: those of R13-R2000 straight from the file, those of
+// R2004 as the container's reader (dwgr2004file.h) puts them together.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,9 @@
 #include "db/core/proxygroups.h"
 #include "db/dxf/dxffiler.h"
 #include "db/dwg/dwgfilereader.h"
+#ifdef CADHOST_HAVE_R2004_CONTAINER
+#include "db/dwg/dwgr2004file.h"
+#endif
 #include "rx/rxclass.h"
 #include "win/drives.h"
 
@@ -398,14 +402,46 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int shareMode,
     const bool ours = data.size() < kFileHeaderSize || std::memcmp(bytes + kTagAt, kFileTag, 16) == 0;
     const bool known = cadhost::db::dwg::dwgVersionOf(bytes, data.size(), version);
     if (known && (version != cadhost::db::dwg::DwgVersion::R2004 || !ours)) {
-        if (version == cadhost::db::dwg::DwgVersion::R2004) {
-            m_lastError = std::string(fileName) + ": drawings of release 2004 (AC1018) are not supported yet";
-            return Acad::eNotImplementedYet;
-        }
         cadhost::db::dwg::DwgSections sections;
         std::string section;
         cadhost::db::dwg::DwgFileReader reader(fresh.get());
-        if (!cadhost::db::dwg::splitDwgR2000File({bytes, data.size()}, sections, section) || !reader.read(sections)) {
+        if (version == cadhost::db::dwg::DwgVersion::R2004) {
+#ifdef CADHOST_HAVE_R2004_CONTAINER
+            // The container's sections, each put together from its pages.
+            cadhost::db::dwg::DwgR2004File container;
+            std::string error;
+            if (!cadhost::db::dwg::readDwgR2004File(bytes, data.size(), container, error)) {
+                m_lastError = std::string(fileName) + ": " + error;
+                return Acad::eFilerError;
+            }
+            struct {
+                const char* name;
+                cadhost::db::dwg::DwgSpan* span;
+                const char* section;
+            } const parts[] = {{"AcDb:Header", &sections.header, cadhost::db::dwg::section::kHeaderVariables},
+                               {"AcDb:Classes", &sections.classes, cadhost::db::dwg::section::kClasses},
+                               {"AcDb:Handles", &sections.handles, cadhost::db::dwg::section::kObjectMap},
+                               {"AcDb:AcDbObjects", &sections.objects, cadhost::db::dwg::section::kObjects}};
+            for (const auto& part : parts) {
+                const cadhost::db::dwg::DwgSection* found = container.find(part.name);
+                if (!found) {
+                    m_lastError = std::string(fileName) + ": damaged drawing file (" + part.section + ")";
+                    return Acad::eFilerError;
+                }
+                *part.span = {found->data.data(), found->data.size()};
+            }
+            sections.version = version;
+            sections.maintenance = container.maintenanceVersion;
+            sections.codepage = container.codePage;
+            if (!reader.read(sections)) {
+                m_lastError = std::string(fileName) + ": damaged drawing file (" + reader.section() + ")";
+                return Acad::eFilerError;
+            }
+#else
+            m_lastError = std::string(fileName) + ": drawings of release 2004 (AC1018) are not supported yet";
+            return Acad::eNotImplementedYet;
+#endif
+        } else if (!cadhost::db::dwg::splitDwgR2000File({bytes, data.size()}, sections, section) || !reader.read(sections)) {
             m_lastError = std::string(fileName) + ": damaged drawing file (" + (section.empty() ? reader.section() : section) + ")";
             return Acad::eFilerError;
         }

@@ -98,6 +98,10 @@ CADHOST_API bool parseDwgObjectMap(const DwgSpan& bytes, uint64_t limit, std::ve
 CADHOST_API bool dwgFramedSection(const DwgSpan& bytes, const uint8_t (&start)[16], const uint8_t (&end)[16],
                                   DwgSpan& body);
 
+// The colour index of a CMC colour: R2004 keeps it in the RGB value's method byte (by layer, by
+// block, an index in the low byte), a true colour answers its index (or by layer without one).
+CADHOST_API int dwgColorIndex(const DwgColor& color);
+
 // The lineweight of the format's 5-bit index (entities, header): hundredths of millimetres,
 // -1 by layer, -2 by block, -3 default.
 CADHOST_API int dwgLineWeight(unsigned index);
