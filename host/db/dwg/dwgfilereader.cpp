@@ -97,6 +97,7 @@ private:
     DwgCommonPart m_common;
     DwgHeaderVariables m_header;
     std::vector<DwgClass> m_classes;
+    std::unordered_map<int, size_t> m_classByNumber;
     std::vector<DwgMapEntry> m_map;
     std::vector<Item> m_items;
     std::unordered_map<uint64_t, size_t> m_byHandle;
@@ -106,6 +107,7 @@ private:
 bool Assembler::run() {
     if (!parseDwgHeaderVariables(m_s.header, m_s.version, m_header)) return fail(section::kHeaderVariables);
     if (!parseDwgClasses(m_s.classes, m_s.version, m_classes)) return fail(section::kClasses);
+    for (size_t i = 0; i < m_classes.size(); ++i) m_classByNumber.emplace(m_classes[i].number, i);
     if (!parseDwgObjectMap(m_s.handles, m_s.objects.size, m_map)) return fail(section::kObjectMap);
     m_common.setStandardLinetypes(m_header.handle("*BYLAYER"), m_header.handle("*BYBLOCK"),
                                   m_header.handle("*CONTINUOUS"));
@@ -148,8 +150,9 @@ AcDbObject* Assembler::make(const DwgObjectRecord& record, Item& item) {
     bool entity = false;
     AcRxClass* cls = nullptr;
     if (record.type >= 500) {
-        auto c = std::find_if(m_classes.begin(), m_classes.end(), [&](const DwgClass& k) { return k.number == record.type; });
-        if (c == m_classes.end()) return nullptr;
+        auto found = m_classByNumber.find(record.type);
+        if (found == m_classByNumber.end()) return nullptr;
+        const DwgClass* c = &m_classes[found->second];
         dxfName = c->dxfName;
         cppName = c->cppName;
         appName = c->appName;
