@@ -187,6 +187,22 @@ TEST(DwgRecord, EnvelopeChecks) {
     EXPECT_FALSE(readDwgObjectRecord({longEed.data(), longEed.size()}, 0, DwgVersion::R2000, 0x2A, r));
 }
 
+// Colours of tables and the header: R2004 names by layer, by block and indexes in the method byte
+// of the RGB value (its index field is 0); lineweights by their 5-bit index.
+TEST(DwgRecord, ColoursAndLineweightsByTheirCodes) {
+    EXPECT_EQ(dwgColorIndex({7, 0, 0, "", ""}), 7);
+    EXPECT_EQ(dwgColorIndex({0, 0xC0000000u, 0, "", ""}), 256);
+    EXPECT_EQ(dwgColorIndex({0, 0xC1000000u, 0, "", ""}), 0);
+    EXPECT_EQ(dwgColorIndex({0, 0xC3000005u, 0, "", ""}), 5);
+    EXPECT_EQ(dwgColorIndex({0, 0xC2FF8000u, 0, "", ""}), 256);  // a true colour without an index
+    EXPECT_EQ(dwgLineWeight(0), 0);
+    EXPECT_EQ(dwgLineWeight(5), 18);
+    EXPECT_EQ(dwgLineWeight(23), 211);
+    EXPECT_EQ(dwgLineWeight(29), -1);
+    EXPECT_EQ(dwgLineWeight(30), -2);
+    EXPECT_EQ(dwgLineWeight(31), -3);
+}
+
 std::vector<uint8_t> le(uint64_t v, int n);
 std::vector<uint8_t> le(double d) {
     uint64_t v;

@@ -360,7 +360,8 @@ void Assembler::linkTables() {
 }
 
 // Entities of each block: model and paper space by the entity mode, others by their owner;
-// in the order of the next-entity links where the file gives them all, else by handle.
+// in the order of the next-entity links where the file gives them all (R13-R2000), else in the
+// order the block record lists them (R2004), else by handle.
 void Assembler::linkBlocks() {
     const uint64_t model = m_header.handle("*MODEL_SPACE"), paper = m_header.handle("*PAPER_SPACE");
     std::map<uint64_t, std::vector<Item*>> byBlock;
@@ -402,7 +403,18 @@ void Assembler::linkBlocks() {
             for (Item* e : entities)
                 if (!seen[e->handle]) ids.push_back(e->object->objectId());
         } else {
-            for (Item* e : entities) ids.push_back(e->object->objectId());
+            // The order the block record lists (R2004), then any it leaves out, by handle.
+            std::unordered_map<uint64_t, bool> listed;
+            for (Item* e : entities) listed.emplace(e->handle, false);
+            if (auto* record = AcDbBlockTableRecord::cast(find(block)->object))
+                for (const AcDbObjectId& id : record->entityIds()) {
+                    auto it = listed.find(id.handle().value());
+                    if (it == listed.end() || it->second) continue;
+                    it->second = true;
+                    ids.push_back(id);
+                }
+            for (Item* e : entities)
+                if (!listed[e->handle]) ids.push_back(e->object->objectId());
         }
         AcDbBlockTableRecord* record = nullptr;
         if (acdbOpenObject(record, find(block)->object->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
