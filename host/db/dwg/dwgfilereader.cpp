@@ -76,6 +76,7 @@ private:
     void linkBlocks();
     void breakOwnerCycles();
     void setHeader();
+    void clearMissingReferences();
     Item* find(uint64_t handle) {
         auto it = m_byHandle.find(handle);
         return it == m_byHandle.end() ? nullptr : &m_items[it->second];
@@ -304,6 +305,7 @@ bool Assembler::link() {
     linkBlocks();
     breakOwnerCycles();
     setHeader();
+    clearMissingReferences();
     return true;
 }
 
@@ -477,6 +479,31 @@ void Assembler::setHeader() {
         m_db->internalSetNamedObjectsId(dict->object->objectId());
     if (m_header.handseed > 1) m_db->internalBumpHandseed(AcDbHandle(m_header.handseed - 1));
     m_db->internalBuildDefaults();
+}
+
+// References of the common parts to handles the file has no object for: the owner, reactors and
+// extension dictionary are dropped; an entity's layer becomes layer 0 and its linetype ByLayer.
+void Assembler::clearMissingReferences() {
+    const auto missing = [](AcDbObjectId id) { return !id.isNull() && (!id.stub() || !id.stub()->object); };
+    for (Item& item : m_items) {
+        AcDbObject* obj = item.joined ? item.object : nullptr;
+        if (!obj) continue;
+        if (missing(obj->ownerId())) obj->internalSetOwner(AcDbObjectId::kNull);
+        if (missing(obj->extensionDictionary())) obj->internalSetExtensionDictionary(AcDbObjectId::kNull);
+        const AcDbObjectIdArray& reactors = obj->persistentReactors();
+        if (std::any_of(reactors.begin(), reactors.end(), missing)) {
+            AcDbObjectIdArray kept;
+            for (const AcDbObjectId& id : reactors)
+                if (!missing(id)) kept.append(id);
+            obj->internalSetPersistentReactors(kept);
+        }
+        if (auto* entity = AcDbEntity::cast(obj)) {
+            const AcDbObjectId layer = entity->internalLayerId(), linetype = entity->internalLinetypeId();
+            if (missing(layer) || layer.isNull() || missing(linetype))
+                entity->internalSetSymbolIds(missing(layer) || layer.isNull() ? m_db->layerZero() : layer,
+                                             missing(linetype) ? m_db->byLayerLinetype() : linetype);
+        }
+    }
 }
 
 }  // namespace
