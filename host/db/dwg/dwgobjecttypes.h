@@ -14,17 +14,7 @@ struct DwgFixedType {
 // Answers false for numbers that are no fixed type.
 CADHOST_API bool dwgFixedType(int type, DwgFixedType& out);
 
-// Fixed types the file's structure uses (the reader links them, they are not kept as objects).
-enum DwgStructuralType {
-    kDwgBlock = 4,
-    kDwgEndBlock = 5,
-    kDwgSequenceEnd = 6,
-    kDwgInsert = 7,
-    kDwgMInsert = 8,
-    kDwgBlockControl = 48,
-    kDwgBlockHeader = 49,
-    kDwgProxyEntity = 498,
-    kDwgProxyObject = 499,
-};
+// The block's start and end entities: the block record stands for them, they are not kept.
+enum DwgStructuralType { kDwgBlock = 4, kDwgEndBlock = 5 };
 
 }  // namespace cadhost::db::dwg
