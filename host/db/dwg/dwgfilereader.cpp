@@ -271,35 +271,8 @@ bool isChildOf(const Item& child, const Item* owner) {
 }
 
 bool Assembler::link() {
-    std::vector<Item*> attributes;
-    for (Item& item : m_items) {
-        if (!item.object) continue;
-        if (AcDbAttribute::cast(item.object) && isChildOf(item, find(item.common.owner)) &&
-            AcDbBlockReference::cast(find(item.common.owner)->object)->internalAttributeIds().empty()) {
-            attributes.push_back(&item);
-            continue;
-        }
-        if (!join(item)) return false;
-    }
-    // Attributes in handle order after their reference.
-    std::stable_sort(attributes.begin(), attributes.end(), [](const Item* a, const Item* b) { return a->handle < b->handle; });
-    for (Item* a : attributes) {
-        Item* owner = find(a->common.owner);
-        AcDbBlockReference* ref = nullptr;
-        if (acdbOpenObject(ref, owner->object->objectId(), AcDb::kForWrite) != Acad::eOk) return fail(section::kObjects);
-        AcDbObjectId id;
-        m_db->getAcDbObjectId(id, true, AcDbHandle(a->handle));
-        a->object->internalSetId(id);
-        auto* attribute = AcDbAttribute::cast(a->object);
-        const Acad::ErrorStatus es = ref->internalAppendAttribute(id, attribute);
-        ref->close();
-        if (es != Acad::eOk) {
-            a->object->internalSetId(AcDbObjectId::kNull);
-            return fail(section::kObjects);
-        }
-        a->joined = true;
-        attribute->close();
-    }
+    for (Item& item : m_items)
+        if (item.object && !join(item)) return false;
     linkChildren();
     linkTables();
     linkBlocks();
@@ -309,27 +282,67 @@ bool Assembler::link() {
     return true;
 }
 
-// Vertices and sequence ends go to the polyline or reference that owns them.
+// The order of the members of a list (a block's entities, a reference's attributes, a
+// polyline's vertices): the order the owner lists when it lists them all (R2004), else that of
+// the next-entity links where every member has them (R13-R2000), else by handle.
+std::vector<AcDbObjectId> ordered(std::vector<Item*> members, const std::vector<AcDbObjectId>& listed) {
+    std::sort(members.begin(), members.end(), [](const Item* a, const Item* b) { return a->handle < b->handle; });
+    std::unordered_map<uint64_t, Item*> byHandle;
+    for (Item* e : members) byHandle.emplace(e->handle, e);
+    std::vector<AcDbObjectId> ids;
+    std::unordered_map<uint64_t, bool> seen;
+    for (const AcDbObjectId& id : listed)
+        if (byHandle.count(id.handle().value()) && !seen[id.handle().value()]) {
+            seen[id.handle().value()] = true;
+            ids.push_back(id);
+        }
+    if (ids.size() == members.size()) return ids;
+    ids.clear();
+    seen.clear();
+    const bool linked = std::all_of(members.begin(), members.end(), [](const Item* e) { return !e->common.noLinks; });
+    if (linked) {
+        Item* first = nullptr;
+        for (Item* e : members)
+            if (!byHandle.count(e->common.previous)) {
+                first = e;
+                break;
+            }
+        for (Item* e = first; e && !seen[e->handle];) {
+            seen[e->handle] = true;
+            ids.push_back(e->object->objectId());
+            auto next = byHandle.find(e->common.next);
+            e = next == byHandle.end() ? nullptr : next->second;
+        }
+    }
+    for (Item* e : members)
+        if (!seen[e->handle]) ids.push_back(e->object->objectId());
+    return ids;
+}
+
+// Attributes, vertices and sequence ends go to the reference or polyline that owns them; the
+// owner's class may have named only the first and the last (R13-R2000).
 void Assembler::linkChildren() {
     std::map<uint64_t, std::vector<Item*>> byOwner;
     for (Item& item : m_items)
-        if (item.object && (AcDbVertex::cast(item.object) || AcDbSequenceEnd::cast(item.object)) &&
-            isChildOf(item, find(item.common.owner)))
-            byOwner[item.common.owner].push_back(&item);
+        if (item.object && isChildOf(item, find(item.common.owner))) byOwner[item.common.owner].push_back(&item);
     for (auto& [ownerHandle, children] : byOwner) {
-        Item* owner = find(ownerHandle);
         AcDbObject* open = nullptr;
-        if (acdbOpenObject(open, owner->object->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
+        if (acdbOpenObject(open, find(ownerHandle)->object->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
         auto* polyline = AcDb2dPolyline::cast(open);
-        const bool haveVertices = polyline && !polyline->internalVertexIds().empty();
+        auto* reference = AcDbBlockReference::cast(open);
+        std::vector<Item*> members;
+        AcDbObjectId sequenceEnd;
         for (Item* child : children) {
-            if (auto* vertex = AcDb2dVertex::cast(child->object); vertex && polyline && !haveVertices) {
-                AcDbObjectId id;
-                polyline->appendVertex(id, vertex);
-            } else if (AcDbSequenceEnd::cast(child->object)) {
-                if (polyline) polyline->internalSetSequenceEnd(child->object->objectId());
-                else if (auto* ref = AcDbBlockReference::cast(open)) ref->internalSetSequenceEnd(child->object->objectId());
-            }
+            if (AcDbSequenceEnd::cast(child->object)) sequenceEnd = child->object->objectId();
+            else if (polyline ? AcDb2dVertex::cast(child->object) != nullptr : AcDbAttribute::cast(child->object) != nullptr)
+                members.push_back(child);
+        }
+        if (polyline) {
+            polyline->internalSetVertexIds(ordered(members, polyline->internalVertexIds()));
+            if (!sequenceEnd.isNull()) polyline->internalSetSequenceEnd(sequenceEnd);
+        } else if (reference) {
+            reference->internalSetAttributeIds(ordered(members, reference->internalAttributeIds()));
+            if (!sequenceEnd.isNull()) reference->internalSetSequenceEnd(sequenceEnd);
         }
         open->close();
     }
@@ -384,40 +397,8 @@ void Assembler::linkBlocks() {
         byBlock[block].push_back(&item);
     }
     for (auto& [block, entities] : byBlock) {
-        std::vector<AcDbObjectId> ids;
-        bool linked = std::all_of(entities.begin(), entities.end(), [](const Item* e) { return !e->common.noLinks; });
-        if (linked) {
-            std::unordered_map<uint64_t, Item*> members;
-            for (Item* e : entities) members.emplace(e->handle, e);
-            Item* first = nullptr;
-            for (Item* e : entities)
-                if (!members.count(e->common.previous)) {
-                    first = e;
-                    break;
-                }
-            std::unordered_map<uint64_t, bool> seen;
-            for (Item* e = first; e && !seen[e->handle]; ) {
-                seen[e->handle] = true;
-                ids.push_back(e->object->objectId());
-                auto next = members.find(e->common.next);
-                e = next == members.end() ? nullptr : next->second;
-            }
-            for (Item* e : entities)
-                if (!seen[e->handle]) ids.push_back(e->object->objectId());
-        } else {
-            // The order the block record lists (R2004), then any it leaves out, by handle.
-            std::unordered_map<uint64_t, bool> listed;
-            for (Item* e : entities) listed.emplace(e->handle, false);
-            if (auto* record = AcDbBlockTableRecord::cast(find(block)->object))
-                for (const AcDbObjectId& id : record->entityIds()) {
-                    auto it = listed.find(id.handle().value());
-                    if (it == listed.end() || it->second) continue;
-                    it->second = true;
-                    ids.push_back(id);
-                }
-            for (Item* e : entities)
-                if (!listed[e->handle]) ids.push_back(e->object->objectId());
-        }
+        auto* listing = AcDbBlockTableRecord::cast(find(block)->object);
+        std::vector<AcDbObjectId> ids = ordered(entities, listing ? listing->entityIds() : std::vector<AcDbObjectId>());
         AcDbBlockTableRecord* record = nullptr;
         if (acdbOpenObject(record, find(block)->object->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
         record->internalSetIds(std::move(ids));
