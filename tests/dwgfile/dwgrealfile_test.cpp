@@ -122,6 +122,12 @@ std::string compareGroups(const std::string& a, const std::string& b) {
     }
 }
 
+std::vector<std::string> handlesOf(const std::vector<AcDbObjectId>& ids) {
+    std::vector<std::string> out;
+    for (const AcDbObjectId& id : ids) out.push_back(id.handle().ascii());
+    return out;
+}
+
 // A record read by its class (its name known), or none.
 bool isNative(AcDbObjectId id) {
     AcDbObject* obj = nullptr;
@@ -238,7 +244,17 @@ TEST(DwgRealFile, EntitiesMatchTheDxfOfTheSameDrawing) {
                 }
                 if (!AcDbProxyEntity::cast(got) && isNative(got->layerId()) && isNative(got->linetypeId())) {
                     ++native;
-                    EXPECT_EQ(compareGroups(groupsOf(got), groupsOf(want)), "") << id.handle().ascii() << " " << dxfNameOf(got) ;
+                    EXPECT_EQ(compareGroups(groupsOf(got), groupsOf(want)), "") << id.handle().ascii() << " " << dxfNameOf(got);
+                    // Attributes and vertices, all of them in order (R2000 names only the first
+                    // and the last; the reader links the rest).
+                    auto* ref = AcDbBlockReference::cast(got);
+                    if (auto* wantRef = AcDbBlockReference::cast(want); ref && wantRef) {
+                        EXPECT_EQ(handlesOf(ref->internalAttributeIds()), handlesOf(wantRef->internalAttributeIds()));
+                    }
+                    auto* poly = AcDb2dPolyline::cast(got);
+                    if (auto* wantPoly = AcDb2dPolyline::cast(want); poly && wantPoly) {
+                        EXPECT_EQ(handlesOf(poly->internalVertexIds()), handlesOf(wantPoly->internalVertexIds()));
+                    }
                 }
                 got->close();
             }
