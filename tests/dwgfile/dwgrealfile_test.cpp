@@ -248,7 +248,11 @@ TEST(DwgRealFile, EntitiesMatchTheDxfOfTheSameDrawing) {
                     // Attributes and vertices, all of them in order (R2000 names only the first
                     // and the last; the reader links the rest).
                     auto* ref = AcDbBlockReference::cast(got);
-                    if (auto* wantRef = AcDbBlockReference::cast(want); ref && wantRef) {
+                    // (The DXF reader gives attributes it remakes handles above the file's seed.)
+                    const auto remade = [&](const std::vector<AcDbObjectId>& ids) {
+                        return std::any_of(ids.begin(), ids.end(), [&](AcDbObjectId a) { return a.handle().value() >= seed; });
+                    };
+                    if (auto* wantRef = AcDbBlockReference::cast(want); ref && wantRef && !remade(wantRef->internalAttributeIds())) {
                         EXPECT_EQ(handlesOf(ref->internalAttributeIds()), handlesOf(wantRef->internalAttributeIds()));
                     }
                     auto* poly = AcDb2dPolyline::cast(got);
@@ -279,8 +283,21 @@ TEST(DwgRealFile, BlocksHoldTheEntitiesOfTheDxf) {
         for (AcDbObjectId id : dxf.allIds()) {
             AcDbBlockTableRecord* want = nullptr;
             if (acdbOpenObject(want, id, AcDb::kForRead) != Acad::eOk) continue;
+            // Parts of entities the host keeps whole (the vertices of a 3-D polyline) are entities
+            // of the block when read from DXF, parts of their entity when read from .dwg.
             std::vector<std::string> wanted, got;
-            for (AcDbObjectId e : want->entityIds()) wanted.push_back(e.handle().ascii());
+            for (AcDbObjectId e : want->entityIds()) {
+                AcDbObjectId same;
+                if (dwg.getAcDbObjectId(same, false, e.handle()) == Acad::eOk && same.objectClass() &&
+                    same.objectClass()->isDerivedFrom(AcDbEntity::desc())) {
+                    AcDbEntity* part = nullptr;
+                    if (acdbOpenObject(part, same, AcDb::kForRead) != Acad::eOk) continue;
+                    const AcRxClass* ownerClass = part->ownerId().objectClass();
+                    part->close();
+                    if (ownerClass && ownerClass->isDerivedFrom(AcDbEntity::desc())) continue;
+                }
+                wanted.push_back(e.handle().ascii());
+            }
             want->close();
             // Block records kept as proxies (their class does not read them yet) list nothing.
             AcDbObjectId other;

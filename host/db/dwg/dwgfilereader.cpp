@@ -31,6 +31,7 @@ struct Item {
     DwgCommonData common;
     std::vector<DwgEed> eed;
     bool structural = false;  // BLOCK, ENDBLK: the block record stands for them
+    std::string blockName;    // the whole name a BLOCK gives its block
     bool joined = false;
 };
 
@@ -68,6 +69,8 @@ private:
     AcDbObject* make(const DwgObjectRecord& record, Item& item);
     AcDbObject* makeProxy(const DwgObjectRecord& record, Item& item, const std::string& dxfName,
                           const std::string& cppName, const std::string& appName, int proxyFlags, bool entity);
+    bool readBlockName(const DwgObjectRecord& record, Item& item);
+    void nameBlocks();
     void applyXData();
     bool join(Item& item);
     bool link();
@@ -133,10 +136,9 @@ bool Assembler::readRecords() {
         item.structural = record.type == kDwgBlock || record.type == kDwgEndBlock;
         if (!item.structural) {
             item.object = make(record, item);
-            if (!item.object) {
-                delete item.object;
-                return fail(section::kObjects);
-            }
+            if (!item.object) return fail(section::kObjects);
+        } else if (!readBlockName(record, item)) {
+            return fail(section::kObjects);
         }
         m_items.push_back(std::move(item));
     }
@@ -227,6 +229,34 @@ AcDbObject* Assembler::makeProxy(const DwgObjectRecord& record, Item& item, cons
     return obj.release();
 }
 
+// A BLOCK entity: its common part (the owner is its block record) and the block's name.
+bool Assembler::readBlockName(const DwgObjectRecord& record, Item& item) {
+    AcDbProxyEntity scratch;
+    scratch.internalSetDatabase(m_db);
+    m_filer.beginObject(record.bytes, record.size, record.dataStart,
+                        record.handleStart ? record.handleStart : record.size * 8, record.handle);
+    if (m_common(m_filer, &scratch) != Acad::eOk) return false;
+    item.common = m_common.data();
+    if (record.type == kDwgBlock) item.blockName = m_filer.data().TV();
+    return m_filer.filerStatus() == Acad::eOk;
+}
+
+// Block records of numbered blocks (*D3, *Paper_Space0) keep only the name's stem; their BLOCK
+// entity has it whole.
+void Assembler::nameBlocks() {
+    for (const Item& item : m_items) {
+        Item* owner = item.blockName.empty() ? nullptr : find(item.common.owner);
+        auto* record = owner ? AcDbBlockTableRecord::cast(owner->object) : nullptr;
+        if (!record || !item.common.read) continue;
+        const std::string name = record->name();
+        if (name == item.blockName || item.blockName.compare(0, name.size(), name) != 0) continue;
+        AcDbBlockTableRecord* open = nullptr;
+        if (acdbOpenObject(open, record->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
+        open->setName(item.blockName.c_str());
+        open->close();
+    }
+}
+
 void Assembler::applyXData() {
     const auto appName = [this](uint64_t h) {
         Item* item = find(h);
@@ -273,6 +303,7 @@ bool isChildOf(const Item& child, const Item* owner) {
 bool Assembler::link() {
     for (Item& item : m_items)
         if (item.object && !join(item)) return false;
+    nameBlocks();
     linkChildren();
     linkTables();
     linkBlocks();
@@ -284,7 +315,8 @@ bool Assembler::link() {
 
 // The order of the members of a list (a block's entities, a reference's attributes, a
 // polyline's vertices): the order the owner lists when it lists them all (R2004), else that of
-// the next-entity links where every member has them (R13-R2000), else by handle.
+// the entity links (R13-R2000: an entity without links is followed by the next handle), from the
+// first the owner names or the first no member leads to; members the links miss follow by handle.
 std::vector<AcDbObjectId> ordered(std::vector<Item*> members, const std::vector<AcDbObjectId>& listed) {
     std::sort(members.begin(), members.end(), [](const Item* a, const Item* b) { return a->handle < b->handle; });
     std::unordered_map<uint64_t, Item*> byHandle;
@@ -299,20 +331,18 @@ std::vector<AcDbObjectId> ordered(std::vector<Item*> members, const std::vector<
     if (ids.size() == members.size()) return ids;
     ids.clear();
     seen.clear();
-    const bool linked = std::all_of(members.begin(), members.end(), [](const Item* e) { return !e->common.noLinks; });
-    if (linked) {
-        Item* first = nullptr;
-        for (Item* e : members)
-            if (!byHandle.count(e->common.previous)) {
-                first = e;
-                break;
-            }
-        for (Item* e = first; e && !seen[e->handle];) {
-            seen[e->handle] = true;
-            ids.push_back(e->object->objectId());
-            auto next = byHandle.find(e->common.next);
-            e = next == byHandle.end() ? nullptr : next->second;
-        }
+    const auto next = [](const Item* e) { return e->common.noLinks ? e->handle + 1 : e->common.next; };
+    std::unordered_map<uint64_t, bool> led;
+    for (Item* e : members) led[next(e)] = true;
+    Item* first = nullptr;
+    if (!listed.empty() && byHandle.count(listed.front().handle().value())) first = byHandle[listed.front().handle().value()];
+    for (size_t i = 0; !first && i < members.size(); ++i)
+        if (!led.count(members[i]->handle)) first = members[i];
+    for (Item* e = first; e && !seen[e->handle];) {
+        seen[e->handle] = true;
+        ids.push_back(e->object->objectId());
+        auto it = byHandle.find(next(e));
+        e = it == byHandle.end() ? nullptr : it->second;
     }
     for (Item* e : members)
         if (!seen[e->handle]) ids.push_back(e->object->objectId());
