@@ -119,7 +119,11 @@ TEST_F(DwgFailure, TruncatedAndCorruptedFilesAreRefused) {
     putLe32(bad, 0x40, 0x12345678);
     fixChecksum(bad);
     writeBytes(m_dir.file("other.dwg"), bad);
-    EXPECT_EQ(m_read.readDwgFile(m_dir.file("other.dwg").c_str()), Acad::eNotImplementedYet);
+    // Without this host's mark it is taken for another program's R2004 drawing, which it is not
+    // (or, where R2004 drawings are not read, refused as one).
+    const Acad::ErrorStatus es = m_read.readDwgFile(m_dir.file("other.dwg").c_str());
+    EXPECT_TRUE(es == Acad::eFilerError || es == Acad::eNotImplementedYet) << m_read.lastError();
+    EXPECT_EQ(m_read.numOpenObjects(), 0);
 }
 
 // Bytes of the object data changed in turn (checksum fixed): the reader refuses or reads

@@ -7,6 +7,7 @@ namespace cadhost::db::dwg {
 
 void DwgFileFiler::beginObject(const uint8_t* bytes, size_t size, size_t dataStart, size_t handleStart, uint64_t handle) {
     m_status = Acad::eOk;
+    m_ownFields = false;
     m_handle = handle;
     m_data = DwgBitReader(bytes, size, m_version);
     m_handles = DwgBitReader(bytes, size, m_version);

@@ -21,9 +21,15 @@ public:
 
     // The filer of a file, when this is one; others (copy, undo, the host's own file layout)
     // answer null.
+    // Asking marks the object as read in the format's own fields (see readsOwnFields).
     static DwgFileFiler* cast(AcDbDwgFiler* filer) {
-        return filer && filer->filerType() == AcDb::kFileFiler ? dynamic_cast<DwgFileFiler*>(filer) : nullptr;
+        auto* f = filer && filer->filerType() == AcDb::kFileFiler ? dynamic_cast<DwgFileFiler*>(filer) : nullptr;
+        if (f) f->m_ownFields = true;
+        return f;
     }
+    // Whether the object begun last asked for this filer by cast: a class that did reads its
+    // fields in the format's layout; one that did not read them in another layout.
+    bool readsOwnFields() const { return m_ownFields; }
 
     // Starts an object: its data bits run from dataStart to handleStart, its handle stream
     // from handleStart to the end of the record (bit offsets within bytes).
@@ -116,6 +122,7 @@ private:
     uint64_t m_handle = 0;
     CommonPartReader m_common;
     Acad::ErrorStatus m_status = Acad::eOk;
+    bool m_ownFields = false;
 };
 
 }  // namespace cadhost::db::dwg

@@ -5,7 +5,9 @@
 // Objects are made through their class by name; an object of a class not registered here, or
 // one its class cannot read back, is kept as a proxy (AcDbProxyEntity, AcDbProxyObject) that
 // writes its bytes back unchanged. References resolve by handle once every object is in.
-// Of drawings written by other programs only the preview image is read (acdbReadDwgPreview).
+// Drawings of R13 to R2004 written by other programs are read by DwgFileReader
+// (dwgfilereader.h) from their sections: those of R13-R2000 straight from the file, those of
+// R2004 as the container's reader (dwgr2004file.h) puts them together.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "db/core/proxyobject.h"
 #include "db/core/proxygroups.h"
 #include "db/dxf/dxffiler.h"
+#include "db/dwg/dwgfilereader.h"
+#include "db/dwg/dwgr2004file.h"
 #include "rx/rxclass.h"
 #include "win/drives.h"
 
@@ -388,17 +392,67 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int shareMode,
         return es;
     }
     auto fresh = std::make_unique<AcDbDatabase>(false, true);
-    DwgReader reader(fresh.get(), data);
-    es = reader.run();
-    if (es != Acad::eOk) {
-        m_lastError = std::string(fileName) + ": " + reader.message();
-        return es;
+    int demoted = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    cadhost::db::dwg::DwgVersion version;
+    // This host's files say AC1018 too: they are known by their tag (a file too short to hold it
+    // is left to the reader of this host's files, which says how it is truncated).
+    const bool ours = data.size() < kFileHeaderSize || std::memcmp(bytes + kTagAt, kFileTag, 16) == 0;
+    const bool known = cadhost::db::dwg::dwgVersionOf(bytes, data.size(), version);
+    if (known && (version != cadhost::db::dwg::DwgVersion::R2004 || !ours)) {
+        cadhost::db::dwg::DwgSections sections;
+        std::string section;
+        cadhost::db::dwg::DwgFileReader reader(fresh.get());
+        if (version == cadhost::db::dwg::DwgVersion::R2004) {
+            // The container's sections, each put together from its pages.
+            cadhost::db::dwg::DwgR2004File container;
+            std::string error;
+            if (!cadhost::db::dwg::readDwgR2004File(bytes, data.size(), container, error)) {
+                m_lastError = std::string(fileName) + ": " + error;
+                return Acad::eFilerError;
+            }
+            struct {
+                const char* name;
+                cadhost::db::dwg::DwgSpan* span;
+                const char* section;
+            } const parts[] = {{"AcDb:Header", &sections.header, cadhost::db::dwg::section::kHeaderVariables},
+                               {"AcDb:Classes", &sections.classes, cadhost::db::dwg::section::kClasses},
+                               {"AcDb:Handles", &sections.handles, cadhost::db::dwg::section::kObjectMap},
+                               {"AcDb:AcDbObjects", &sections.objects, cadhost::db::dwg::section::kObjects}};
+            for (const auto& part : parts) {
+                const cadhost::db::dwg::DwgSection* found = container.find(part.name);
+                if (!found) {
+                    m_lastError = std::string(fileName) + ": damaged drawing file (" + part.section + ")";
+                    return Acad::eFilerError;
+                }
+                *part.span = {found->data.data(), found->data.size()};
+            }
+            sections.version = version;
+            sections.maintenance = container.maintenanceVersion;
+            sections.codepage = container.codePage;
+            if (!reader.read(sections)) {
+                m_lastError = std::string(fileName) + ": damaged drawing file (" + reader.section() + ")";
+                return Acad::eFilerError;
+            }
+        } else if (!cadhost::db::dwg::splitDwgR2000File({bytes, data.size()}, sections, section) || !reader.read(sections)) {
+            m_lastError = std::string(fileName) + ": damaged drawing file (" + (section.empty() ? reader.section() : section) + ")";
+            return Acad::eFilerError;
+        }
+        demoted = reader.demoted();
+    } else {
+        DwgReader reader(fresh.get(), data);
+        es = reader.run();
+        if (es != Acad::eOk) {
+            m_lastError = std::string(fileName) + ": " + reader.message();
+            return es;
+        }
+        demoted = reader.demoted();
     }
     internalSwapContents(*fresh);
     m_fileName = fileName;
     m_lastError.clear();
-    if (reader.demoted() > 0)
-        m_lastError = std::string(fileName) + ": " + std::to_string(reader.demoted()) +
+    if (demoted > 0)
+        m_lastError = std::string(fileName) + ": " + std::to_string(demoted) +
                       " object(s) could not be read by their class and are kept as proxies";
     return Acad::eOk;
 }
