@@ -18,29 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Beside the project's root (or that of the checkout a worktree belongs to).
-const std::string kDataDir = [] {
-    for (const char* up : {"/../shared/data/dwg", "/../../shared/data/dwg"}) {
-        std::error_code ec;
-        const std::string dir = std::string(CADHOST_SOURCE_DIR) + up;
-        if (fs::is_directory(dir, ec)) return dir;
-    }
-    return std::string();
-}();
-
-std::vector<std::string> dwgFiles(const std::string& dir, const std::string& prefix = "") {
-    std::vector<std::string> out;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return out;
-    for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-        const std::string name = e.path().filename().string();
-        std::string ext = e.path().extension().string();
-        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext == ".dwg" && name.rfind(prefix, 0) == 0) out.push_back(e.path().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+const std::string kDataDir = dwgtest::realDrawingFolder();
+using dwgtest::dwgFiles;
 
 bool isR2000(const std::vector<uint8_t>& bytes) {
     DwgVersion v;

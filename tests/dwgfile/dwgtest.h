@@ -23,6 +23,32 @@
 
 namespace dwgtest {
 
+// The real drawings beside the project's checkout (or beside the folder of its worktrees);
+// empty when there are none.
+inline std::string realDrawingFolder() {
+    for (const char* up : {"/../shared/data/dwg", "/../../shared/data/dwg", "/../../../shared/data/dwg"}) {
+        std::error_code ec;
+        const std::string dir = std::string(CADHOST_SOURCE_DIR) + up;
+        if (std::filesystem::is_directory(dir, ec)) return dir;
+    }
+    return std::string();
+}
+
+// The .dwg files of a folder and its subfolders whose names start with the prefix, sorted.
+inline std::vector<std::string> dwgFiles(const std::string& dir, const std::string& prefix = "") {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        std::string ext = e.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".dwg" && name.rfind(prefix, 0) == 0) out.push_back(e.path().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 struct TempDir {
     std::string path;
     TempDir() {
