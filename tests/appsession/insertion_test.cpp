@@ -82,3 +82,28 @@ TEST_F(Session, ModuleCommandsReplaceTheHostsAndLeaveWithTheModule) {
     EXPECT_EQ(run("ARX\nUnload\n" + module + "\nBLOCKS\n"), 1) << out;
     EXPECT_NE(out.find("Unknown command"), std::string::npos) << out;
 }
+
+// A drawing saved by the host's real releases becomes an intelligent block as the host's own do.
+TEST_F(Session, BinsertfileInsertsARealReleaseDrawing) {
+    fs::path real;
+    for (const char* up : {"/../shared/data/dwg/2000_entities-2d.dwg", "/../../shared/data/dwg/2000_entities-2d.dwg"})
+        if (fs::exists(std::string(CADHOST_SOURCE_DIR) + up)) real = std::string(CADHOST_SOURCE_DIR) + up;
+    if (real.empty()) GTEST_SKIP() << "no real drawings";
+    const std::string copy = path("Entities.dwg"), saved = path("withreal.dxf");
+    fs::copy_file(real, copy, fs::copy_options::overwrite_existing);
+    // Its attribute definition is answered with its default.
+    ASSERT_EQ(run("NEW\n(c:_binsertfile \"" + copy + "\" (list 5 5 0))\n\nSAVEAS\n" + saved + "\n"), 0) << out;
+    const auto entities = dxfEntities(saved);
+    EXPECT_EQ(count(entities, "ZEFTBLOCKREFERENCE"), 1) << out;
+    // The block holds the drawing's entities.
+    int inBlock = 0;
+    bool block = false, entitiesSection = false;
+    for (const Group& g : dxfGroups(readFile(saved))) {
+        if (g.code == 2 && (g.value == "BLOCKS" || g.value == "ENTITIES")) entitiesSection = g.value == "ENTITIES";
+        if (g.code != 0 || entitiesSection) continue;
+        if (g.value == "BLOCK") block = true;
+        else if (g.value == "ENDBLK") block = false;
+        else if (block && (g.value == "LINE" || g.value == "CIRCLE" || g.value == "ARC" || g.value == "TEXT")) ++inBlock;
+    }
+    EXPECT_GE(inBlock, 4) << out;
+}
