@@ -2,13 +2,16 @@
 #include <unistd.h>
 #include <cstdio>
 #include <memory>
+#include "app/terminalinput.h"
 #include "app/windowinput.h"
+#include "ed/commandaliases.h"
 #include "ed/commandline.h"
 #include "ed/docman.h"
 #include "ed/drawingfiles.h"
 #include "ed/modules.h"
 #include "ed/winapp.h"
 #include "rx/print.h"
+#include "win/profile.h"
 #include "win/resources.h"
 
 bool cadhostParseArguments(int argc, const char* const* argv, CadhostOptions& options, std::string& error) {
@@ -48,7 +51,7 @@ std::string cadhostUsage() {
            "  drawing         a .dxf or .dwg drawing to open (else a new drawing)\n"
            "  --script FILE   run the commands of FILE, then end; the first failure ends it\n"
            "  --load MODULE   load a module (.arx/.dbx) before the drawing opens\n"
-           "Without a script the commands come from standard input; QUIT ends the session.\n";
+           "Without a script the commands come from standard input; HELP lists them, QUIT ends the session.\n";
 }
 
 namespace {
@@ -103,6 +106,39 @@ void registerProgramResources() {
 }
 }  // namespace
 
+std::string cadhostShippedAliasFile() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "cadhost.pgp";
+    std::string exe(path, static_cast<size_t>(n));
+    const size_t slash = exe.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/cadhost.pgp";
+}
+
+std::string cadhostUserAliasFile() { return AcEdProfile::getString("Command Line", "Aliases"); }
+
+namespace {
+// The shipped aliases, then the user's; what cannot be read is said.
+void loadAliases() {
+    AcEdCommandAliases& aliases = AcEdCommandAliases::instance();
+    aliases.clear();
+    std::vector<std::string> problems;
+    const std::string shipped = cadhostShippedAliasFile();
+    if (!aliases.load(shipped, problems)) acutPrintf("\nThe command aliases %s cannot be read.", shipped.c_str());
+    const std::string own = cadhostUserAliasFile();
+    if (!own.empty() && !aliases.load(own, problems))
+        acutPrintf("\nYour command aliases %s cannot be read.", own.c_str());
+    for (const std::string& problem : problems) acutPrintf("\nAlias skipped: %s", problem.c_str());
+}
+
+// Once the modules have registered their commands.
+void reportAliasesWithoutCommand() {
+    for (const auto& [alias, command] : AcEdCommandAliases::instance().all())
+        if (acedHostResolveCommand(command).kind == AcEdResolvedCommand::kNone)
+            acutPrintf("\nThe alias %s names no command (%s).", alias.c_str(), command.c_str());
+}
+}  // namespace
+
 int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
     registerProgramResources();
     std::vector<std::string> names = options.modules;
@@ -126,8 +162,8 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
             }
             owned = std::make_unique<AcEdStreamSource>(script, false, true);
         } else {
-            const bool terminal = isatty(fileno(stdin)) != 0;
-            owned = std::make_unique<AcEdStreamSource>(stdin, terminal, !terminal);
+            if (isatty(fileno(stdin))) owned = std::make_unique<CadhostTerminalSource>(stdin, stdout);
+            else owned = std::make_unique<AcEdStreamSource>(stdin, false, true);
         }
         input = owned.get();
     }
@@ -135,6 +171,7 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
     {
         Session session(input);
         AcEdCommandLine& line = AcEdCommandLine::instance();
+        loadAliases();
         bool ready = true;
         // The modules come first, so that the drawing's objects of their classes are theirs.
         for (size_t i = 0; ready && i < options.modules.size(); ++i) {
@@ -153,10 +190,11 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
         } else if (ready) {
             acDocManager->newDocument();
         }
+        if (ready) reportAliasesWithoutCommand();
         if (!ready) {
             status = 1;
         } else {
-            if (input->interactive()) acutPrintf("cadhost: type a command, QUIT to end.");
+            if (input->interactive()) acutPrintf("\ncadhost: type a command (HELP lists them), QUIT to end.");
             const bool stopOnFailure = !input->interactive();
             int failures = line.run(stopOnFailure);
             if (stopOnFailure && failures > 0) {

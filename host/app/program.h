@@ -15,6 +15,11 @@ struct CadhostOptions {
 bool cadhostParseArguments(int argc, const char* const* argv, CadhostOptions& options, std::string& error);
 std::string cadhostUsage();
 
+// Command aliases: the file beside the program, then the user's (the profile's entry "Aliases"
+// of section "Command Line"), which wins.
+std::string cadhostShippedAliasFile();
+std::string cadhostUserAliasFile();
+
 // One session: loads the modules, opens the drawing (else a new one), then runs commands from
 // input (when null: the script, else standard input) until it ends or QUIT. Non-interactive
 // input stops at the first failed command. Closes every document and unloads the modules at

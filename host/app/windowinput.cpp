@@ -3,6 +3,8 @@
 #include "ed/commandline.h"
 #include "rx/print.h"
 #include "win/windowscript.h"
+#include "win/winstyles.h"
+#include "win/winuser.h"
 
 CadhostSharedInput::CadhostSharedInput(AcEdInputSource* source) : m_source(source) { startWindowInput(); }
 
@@ -50,7 +52,10 @@ void CadhostSharedInput::runPromptWindowEvents(const std::string& line) {
 
 bool CadhostSharedInput::readWindowLine(std::string& line) {
     if (m_hasBack) return false;  // window input has ended until the command line reads
-    if (m_source->interactive()) acutPrintf("\nWindow event: ");
+    if (m_source->interactive()) {
+        tellHowToAnswer();
+        acutPrintf("\nWindow event: ");
+    }
     if (!m_source->readLine(line)) return false;
     if (!cadhostIsWindowEventLine(line)) {
         acutPrintf("\nNot a window event, the dialog is cancelled: %s", line.c_str());
@@ -60,4 +65,20 @@ bool CadhostSharedInput::readWindowLine(std::string& line) {
     }
     if (m_source->echoes()) acutPrintf("\n%s", line.c_str());
     return true;
+}
+
+// A person sees no window: once for each dialog that waits, the command line says what it is
+// and how to answer it.
+void CadhostSharedInput::tellHowToAnswer() {
+    HWND active = GetActiveWindow();
+    if (!active || active == m_told) return;
+    m_told = active;
+    char title[256] = {0};
+    GetWindowText(active, title, sizeof title);
+    std::string buttons;
+    if (GetDlgItem(active, IDOK)) buttons += "\"click #1\" presses OK, ";
+    acutPrintf("\nThe dialog \"%s\" is open and waits for window events, one a line: %s"
+               "\"key escape\" cancels it, \"click #<id>\" clicks a control, \"type \\\"text\\\"\" types. "
+               "Any other line cancels the dialog and goes to the command line.",
+               title, buttons.c_str());
 }

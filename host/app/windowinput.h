@@ -8,6 +8,7 @@
 // windows) and the Command prompt waits for the next line.
 #include <string>
 #include "ed/input.h"
+#include "win/windef.h"
 
 // True for a line that is a window event at the Command prompt (see above), when no command
 // or LISP evaluation runs.
@@ -31,8 +32,10 @@ private:
     bool readWindowLine(std::string& line);
     void runPromptWindowEvents(const std::string& line);
     void startWindowInput();
+    void tellHowToAnswer();
 
     AcEdInputSource* m_source;
     std::string m_back;
     bool m_hasBack = false;
+    HWND m_told = nullptr;  // the last dialog the person was told about
 };

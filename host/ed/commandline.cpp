@@ -80,6 +80,8 @@ void AcEdCommandLine::reset() {
     m_linePos = 0;
     m_quit = false;
     m_failures = 0;
+    m_lastCommand.clear();
+    m_outputLine.clear();
     m_soft = false;
     m_atLineStart = true;
 }
@@ -101,6 +103,9 @@ std::string AcEdCommandLine::cmdNames() const {
 // ---- Output ----
 
 void AcEdCommandLine::emit(const std::string& text) {
+    const size_t end = text.rfind('\n');
+    if (end == std::string::npos) m_outputLine += text;
+    else m_outputLine = text.substr(end + 1);
     if (m_sink) m_sink(text);
     else {
         std::fputs(text.c_str(), stdout);
@@ -212,6 +217,7 @@ void AcEdCommandLine::finishToken(const std::string& text, bool echo) {
 }
 
 AcEdCommandLine::Token AcEdCommandLine::readLisp(bool echo) {
+    m_spaceEnds = false;
     std::string expr = "(";
     int depth = 1;
     bool inString = false, escape = false, comment = false;
@@ -243,11 +249,15 @@ AcEdCommandLine::Token AcEdCommandLine::readLisp(bool echo) {
 }
 
 AcEdCommandLine::Token AcEdCommandLine::readToken(bool spaceEnds, bool lispAllowed) {
+    m_spaceEnds = spaceEnds;
     std::string text;
     bool echo = false, first = true;
     for (;;) {
         bool e = false;
         int c = nextChar(&e);
+        // The end of a queued text right after the space or line end that ended the word
+        // before is no empty answer.
+        if (first && c == kEntryEnd) continue;
         if (first) echo = e;
         first = false;
         if (c == EOF) {
@@ -294,7 +304,10 @@ bool AcEdCommandLine::step() {
         evaluateLisp(t.text);
         return true;
     case TokenKind::kText:
-        if (t.text.empty()) return true;
+        if (t.text.empty()) {
+            if (!m_lastCommand.empty()) runCommand(m_lastCommand);
+            return true;
+        }
         if (t.text.size() > 1 && t.text[0] == '!') evaluateLisp(t.text.substr(1));
         else runCommand(t.text);
         return true;
@@ -307,11 +320,12 @@ AcEdCommandLine::Outcome AcEdCommandLine::runCommand(const std::string& typedNam
     if (r.kind == AcEdResolvedCommand::kNone) {
         std::string shown = upper(typedName);
         acedEditor->notify([&](AcEditorReactor* re) { re->unknownCommand(shown.c_str(), nullptr); });
-        print("\nUnknown command \"" + shown + "\".  Press F1 for help.");
+        print("\nUnknown command \"" + shown + "\".  Type HELP or ? for the commands.");
         softNewline();
         ++m_failures;
         return Outcome::kFailed;
     }
+    if (commandDepth() == 0 && activityDepth() == 0) m_lastCommand = typedName;
     if (r.kind == AcEdResolvedCommand::kLisp) return runLispFunction(r.globalName);
     if (commandDepth() > 0 && !(r.flags & ACRX_CMD_TRANSPARENT)) {
         print("\n** " + r.globalName + " cannot be used while another command is running **");

@@ -6,7 +6,8 @@
 // that take text with spaces). "(" starts a LISP expression that runs when its parentheses
 // close; "!name" answers a LISP variable's value. ESC (\x1b or \x03) cancels the prompt that
 // waits (at the Command prompt it does nothing); a line end right after it belongs to it. An
-// empty line at the Command prompt does nothing.
+// empty answer at the Command prompt (Enter, or a Space that ends the word) repeats the last
+// command typed there.
 // Output: everything printed goes through acutPrintf; with setOutput the command line takes
 // that output and drops the leading line end of a text that starts right after an answer,
 // so that prompts starting with "\n" do not leave blank lines.
@@ -60,6 +61,12 @@ public:
     // Commands and LISP evaluations running; text queued at depth d waits until it is below d.
     int activityDepth() const { return static_cast<int>(m_activities.size()); }
     bool readingInput() const { return m_reading; }
+    // While input is read: whether a space ends the answer (not a text answer, not inside LISP).
+    bool spaceEndsAnswer() const { return m_spaceEnds; }
+    // The text printed since the last line end (the prompt a terminal shows before the answer).
+    const std::string& currentOutputLine() const { return m_outputLine; }
+    // The command an empty answer at the Command prompt repeats (as typed; empty for none).
+    const std::string& lastCommand() const { return m_lastCommand; }
 
     // Prompts. kWord: the answer ends at a space; LISP and transparent commands allowed.
     // kText: ends at a space, taken as it is. kLine: ends at the line end, taken as it is.
@@ -113,6 +120,9 @@ private:
     size_t m_linePos = 0;
     bool m_lineEcho = false;
     bool m_reading = false;
+    bool m_spaceEnds = false;
+    std::string m_outputLine;
+    std::string m_lastCommand;
     bool m_quit = false;
     int m_failures = 0;
     std::vector<Activity> m_activities;

@@ -60,6 +60,8 @@ public:
     AcEdDisplayList& display() { return *m_display; }
     // Variables kept per document (LASTPOINT, VIEWCTR, VIEWSIZE, ...; see ed/sysvar.h).
     std::map<std::string, AcDbHeaderValue>& variables() { return m_variables; }
+    // The last selection made in the document ("Previous" at "Select objects:").
+    AcDbObjectIdArray& previousSelection() { return m_previousSelection; }
 
     // Text queued by sendStringToExecute, consumed by the command line. An entry is held back
     // while the command that queued it (at depth gate) is still running.
@@ -89,6 +91,7 @@ private:
     std::vector<AcAp::DocLockMode> m_locks;
     std::map<std::string, AcDbHeaderValue> m_variables;
     std::deque<PendingText> m_pending;
+    AcDbObjectIdArray m_previousSelection;
 };
 
 class CADHOST_API AcApDocManagerReactor : public AcRxObject {

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include "ed/command.h"
+#include "ed/commandaliases.h"
 #include "ed/lispfuncs.h"
 
 namespace {
@@ -87,7 +88,14 @@ int acedCmdUndefine(const char* name, int undefIt) {
     return RTNORM;
 }
 
-AcEdResolvedCommand acedHostResolveCommand(const std::string& typed) {
+namespace {
+AcEdResolvedCommand resolve(const std::string& typed, bool aliases);
+}
+
+AcEdResolvedCommand acedHostResolveCommand(const std::string& typed) { return resolve(typed, true); }
+
+namespace {
+AcEdResolvedCommand resolve(const std::string& typed, bool aliases) {
     AcEdResolvedCommand r;
     Prefixes p = splitPrefixes(typed);
     r.transparentPrefix = p.transparent;
@@ -128,5 +136,14 @@ AcEdResolvedCommand acedHostResolveCommand(const std::string& typed) {
     }
     if (p.name[0] == '-')
         if (const AcEdHostCommandDef* def = hostCommand(p.name.substr(1), false)) return fromHost(def, p.name.substr(1));
+    // An alias last, with the prefixes typed (one step: an alias of an alias is none).
+    if (aliases && !p.builtin) {
+        const std::string command = AcEdCommandAliases::instance().commandOf(p.name);
+        if (!command.empty()) {
+            const std::string prefixes = typed.substr(0, typed.size() - p.name.size());
+            return resolve(prefixes + command, false);
+        }
+    }
     return r;
 }
+}  // namespace

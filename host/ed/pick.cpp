@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <limits>
 #include <vector>
 #include "db/core/database.h"
@@ -16,16 +18,6 @@ namespace {
 AcDbDatabase* drawing() {
     if (AcApDocument* doc = acDocManager->curDocument()) return doc->database();
     return acdbHostApplicationServices()->workingDatabase();
-}
-
-double varReal(const char* name, double fallback) {
-    resbuf rb;
-    if (acedGetVar(name, &rb) != RTNORM) return fallback;
-    if (rb.restype == RTREAL) return rb.resval.rreal;
-    if (rb.restype == RTSHORT) return rb.resval.rint;
-    if (rb.restype == RTPOINT) return rb.resval.rpoint[1];
-    if (rb.restype == RTSTR) std::free(rb.resval.rstring);
-    return fallback;
 }
 
 void setErrno(int value) {
@@ -157,19 +149,81 @@ public:
             ++duplicates;
         }
     }
-    int added = 0, duplicates = 0;
+    // Takes the ids out of the selection in one pass.
+    void remove(const AcDbObjectIdArray& ids) {
+        AcDbObjectIdSet gone;
+        for (const AcDbObjectId& id : ids) gone.insert(id);
+        int kept = 0;
+        for (int i = 0; i < m_ids.length(); ++i)
+            if (gone.contains(m_ids[i])) ++removed;
+            else m_ids[kept++] = m_ids[i];
+        m_ids.setLogicalLength(kept);
+        m_seen.clear();  // taken up again from the first id on the next add
+    }
+    int added = 0, duplicates = 0, removed = 0;
 
 private:
     AcDbObjectIdArray& m_ids;
     AcDbObjectIdSet m_seen;  // holds the first m_seen.size() ids
 };
 
-void reportFound(Chosen& chosen) {
-    const int added = chosen.added, duplicates = chosen.duplicates;
-    chosen.added = chosen.duplicates = 0;
-    if (duplicates) acutPrintf("\n%d found (%d duplicate)", added + duplicates, duplicates);
-    else acutPrintf("\n%d found", added);
+void reportFound(Chosen& chosen, int found, int total) {
+    const int duplicates = chosen.duplicates, removed = chosen.removed;
+    chosen.added = chosen.duplicates = chosen.removed = 0;
+    if (removed) acutPrintf("\n%d found, %d removed, %d total", found, removed, total);
+    else if (duplicates) acutPrintf("\n%d found (%d duplicate)", found, duplicates);
+    else acutPrintf("\n%d found", found);
 }
+
+bool segmentsCross(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c, const AcGePoint3d& d) {
+    auto side = [](const AcGePoint3d& p, const AcGePoint3d& q, const AcGePoint3d& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+    auto onSegment = [](const AcGePoint3d& p, const AcGePoint3d& q, const AcGePoint3d& r) {
+        return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+               r.y <= std::max(p.y, q.y);
+    };
+    return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
+           (d4 == 0 && onSegment(a, b, d));
+}
+
+// A fence (open) or polygon (closed) of points: which outlines it takes.
+struct Lines {
+    std::vector<AcGePoint3d> points;
+    bool closed = false;
+    size_t edges() const { return points.size() < 2 ? 0 : closed ? points.size() : points.size() - 1; }
+    const AcGePoint3d& from(size_t i) const { return points[i]; }
+    const AcGePoint3d& to(size_t i) const { return points[(i + 1) % points.size()]; }
+    bool crosses(const AcGePoint3d& a, const AcGePoint3d& b) const {
+        for (size_t i = 0; i < edges(); ++i)
+            if (segmentsCross(from(i), to(i), a, b)) return true;
+        return false;
+    }
+    // Even-odd rule.
+    bool contains(const AcGePoint3d& p) const {
+        bool inside = false;
+        for (size_t i = 0; i < edges(); ++i) {
+            const AcGePoint3d &a = from(i), &b = to(i);
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+        }
+        return inside;
+    }
+    // Fence and crossing polygon: any outline piece touched; window polygon: all inside.
+    bool takes(const AcArray<AcGePoint3dArray>& paths, bool window) const {
+        bool any = false;
+        for (const AcGePoint3dArray& path : paths)
+            for (int i = 0; i < path.length(); ++i) {
+                any = true;
+                const bool crossing = i + 1 < path.length() && crosses(path[i], path[i + 1]);
+                const bool inside = closed && contains(path[i]);
+                if (window && (crossing || !inside)) return false;
+                if (!window && (crossing || inside || (path.length() == 1 && closed && contains(path[0])))) return true;
+            }
+        return window && any;
+    }
+};
 
 int askCorner(const char* prompt, AcGePoint3d& p) {
     ads_point pt;
@@ -179,12 +233,28 @@ int askCorner(const char* prompt, AcGePoint3d& p) {
 }
 }  // namespace
 
-double acedHostPickTolerance() {
-    const double pickbox = varReal("PICKBOX", 3);
-    const double viewSize = varReal("VIEWSIZE", 1.0);
-    const double screenHeight = varReal("SCREENSIZE", 600);
-    if (!(viewSize > 0) || !(screenHeight > 0)) return std::max(pickbox, 1.0) * 1e-3;
-    return std::max(pickbox, 1.0) * viewSize / screenHeight;
+double acedHostPickTolerance() { return acedHostPixelTolerance(acedHostVariableNumber("PICKBOX", 3)); }
+
+double acedHostPixelTolerance(double pixels) {
+    const double viewSize = acedHostVariableNumber("VIEWSIZE", 1.0);
+    const double screenHeight = acedHostVariableNumber("SCREENSIZE", 600);
+    if (!(viewSize > 0) || !(screenHeight > 0)) return std::max(pixels, 1.0) * 1e-3;
+    return std::max(pixels, 1.0) * viewSize / screenHeight;
+}
+
+AcDbObjectIdArray acedHostEntitiesNear(const AcGePoint3d& point, double tolerance) {
+    AcDbObjectIdArray near;
+    for (AcDbObjectId id : spaceEntities()) {
+        AcArray<AcGePoint3dArray> paths;
+        if (outline(id, tolerance, paths) && distanceToOutline(point, paths) <= tolerance) near.append(id);
+    }
+    return near;
+}
+
+double acedHostOutlineDistance(const AcDbEntity* entity, const AcGePoint3d& point, double tolerance) {
+    AcArray<AcGePoint3dArray> paths;
+    entity->getOutline(paths, std::max(tolerance * 0.25, 1e-6));
+    return distanceToOutline(point, paths);
 }
 
 AcDbObjectId acedHostPickEntity(const AcGePoint3d& point, double tolerance) {
@@ -231,42 +301,108 @@ int acedEntSel(const char* prompt, ads_name entity, ads_point point) {
     return RTNORM;
 }
 
+namespace {
+// Points of a fence or polygon until an empty answer; RTNORM with at least minimum of them.
+int askLines(const char* first, const char* next, size_t minimum, Lines& lines) {
+    for (;;) {
+        AcGePoint3d p;
+        int rc = askCorner(lines.points.empty() ? first : next, p);
+        if (rc == RTNONE && lines.points.size() >= minimum) return RTNORM;
+        if (rc == RTNONE) {
+            const std::string message = "At least " + std::to_string(minimum) + " points are needed.";
+            AcEdCommandLine& line = AcEdCommandLine::instance();
+            if (!line.interactive()) {
+                line.fail(message);
+                return RTERROR;
+            }
+            acutPrintf("\n%s", message.c_str());
+            continue;
+        }
+        if (rc != RTNORM) return rc;
+        lines.points.push_back(p);
+    }
+}
+
+// The entities that a window, a crossing window, a fence or a polygon takes.
+int askArea(const std::string& keyword, AcDbObjectIdArray& found) {
+    const double tol = acedHostPickTolerance();
+    std::function<bool(const AcArray<AcGePoint3dArray>&)> takes;
+    Lines lines;
+    Box box{};
+    int rc = RTNORM;
+    if (keyword == "Window" || keyword == "Crossing") {
+        AcGePoint3d a, b;
+        if ((rc = askCorner("\nSpecify first corner: ", a)) != RTNORM) return rc == RTNONE ? RTCAN : rc;
+        if ((rc = askCorner("\nSpecify opposite corner: ", b)) != RTNORM) return rc == RTNONE ? RTCAN : rc;
+        box = Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        const bool crossing = keyword == "Crossing";
+        takes = [&box, crossing](const AcArray<AcGePoint3dArray>& paths) { return inWindow(paths, box, crossing); };
+    } else if (keyword == "Fence") {
+        if ((rc = askLines("\nSpecify first fence point: ", "\nSpecify next fence point or <end>: ", 2, lines)) != RTNORM)
+            return rc;
+        takes = [&lines](const AcArray<AcGePoint3dArray>& paths) { return lines.takes(paths, false); };
+    } else {
+        lines.closed = true;
+        if ((rc = askLines("\nFirst polygon point: ", "\nSpecify endpoint of line or <end>: ", 3, lines)) != RTNORM)
+            return rc;
+        const bool window = keyword == "WPolygon";
+        takes = [&lines, window](const AcArray<AcGePoint3dArray>& paths) { return lines.takes(paths, window); };
+    }
+    for (AcDbObjectId id : spaceEntities()) {
+        AcArray<AcGePoint3dArray> paths;
+        if (outline(id, tol, paths) && takes(paths)) found.append(id);
+    }
+    return RTNORM;
+}
+}  // namespace
+
 int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids) {
     ids.removeAll();
     Chosen chosen(ids);
+    bool removing = false;
     for (;;) {
-        acedInitGet(0, "ALL Last Window Crossing");
+        acedInitGet(0, "ALL Last Window Crossing WPolygon CPolygon Fence Previous Remove Add");
         ads_point pt;
-        int rc = acedGetPoint(nullptr, prompt ? prompt : "\nSelect objects: ", pt);
+        const char* shown = removing ? "\nRemove objects: " : prompt ? prompt : "\nSelect objects: ";
+        int rc = acedGetPoint(nullptr, shown, pt);
         if (rc == RTNONE) break;
         if (rc != RTNORM && rc != RTKWORD) return rc;
+        AcDbObjectIdArray found;
+        std::string keyword;
         if (rc == RTNORM) {
             AcDbObjectId id = acedHostPickEntity(AcGePoint3d(pt[0], pt[1], pt[2]));
-            if (!id.isNull()) chosen.add(id);
-            reportFound(chosen);
+            if (!id.isNull()) found.append(id);
+        } else {
+            char kw[133];
+            acedGetInput(kw);
+            keyword = kw;
+        }
+        if (keyword == "Remove" || keyword == "Add") {
+            removing = keyword == "Remove";
             continue;
         }
-        char kw[133];
-        acedGetInput(kw);
-        std::string keyword = kw;
         if (keyword == "ALL") {
-            chosen.addSpace();
+            if (!removing) {
+                chosen.addSpace();
+                reportFound(chosen, chosen.added + chosen.duplicates, ids.length());
+                continue;
+            }
+            for (AcDbObjectId id : spaceEntities()) found.append(id);
         } else if (keyword == "Last") {
             AcDbObjectId id = acedHostLastEntity();
-            if (!id.isNull()) chosen.add(id);
-        } else {
-            AcGePoint3d a, b;
-            if ((rc = askCorner("\nSpecify first corner: ", a)) != RTNORM) return rc == RTNONE ? RTCAN : rc;
-            if ((rc = askCorner("\nSpecify opposite corner: ", b)) != RTNORM) return rc == RTNONE ? RTCAN : rc;
-            Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-            const double tol = acedHostPickTolerance();
-            for (AcDbObjectId id : spaceEntities()) {
-                AcArray<AcGePoint3dArray> paths;
-                if (outline(id, tol, paths) && inWindow(paths, box, keyword == "Crossing"))
-                    chosen.add(id);
-            }
+            if (!id.isNull()) found.append(id);
+        } else if (keyword == "Previous") {
+            if (AcApDocument* doc = acDocManager->curDocument())
+                for (const AcDbObjectId& id : doc->previousSelection())
+                    if (!id.isErased()) found.append(id);
+        } else if (!keyword.empty()) {
+            if ((rc = askArea(keyword, found)) != RTNORM) return rc;
         }
-        reportFound(chosen);
+        if (removing) chosen.remove(found);
+        else
+            for (const AcDbObjectId& id : found) chosen.add(id);
+        reportFound(chosen, found.length(), ids.length());
     }
+    if (AcApDocument* doc = acDocManager->curDocument(); doc && !ids.isEmpty()) doc->previousSelection() = ids;
     return ids.isEmpty() ? RTNONE : RTNORM;
 }

@@ -4,10 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 #include "db/core/units.h"
 #include "ed/commandline.h"
+#include "ed/osnap.h"
 #include "ed/sysvar.h"
 #include "rx/print.h"
 
@@ -178,19 +180,46 @@ int otherOrError(const GetOptions& o, const std::string& answer, std::string& me
     return RTERROR;
 }
 
-int getPoint(const ads_point, const char* prompt, ads_point result) {
+// An object snap word typed before the point: the point prompt asks "of" next.
+constexpr int kSnapWord = 1;
+
+// A point answer taken to its snap point: the override's, else the running snaps'.
+int snapPoint(int override, const AcGePoint3d& base, AcGePoint3d& point, std::string& message) {
+    const int bits = override >= 0 ? override : acedHostRunningOsnaps();
+    AcGePoint3d snapped;
+    if (acedHostOsnapPoint(bits, point, base, snapped)) {
+        point = snapped;
+        return RTNORM;
+    }
+    if (override <= 0) return RTNORM;  // running snaps keep the point when none is near
+    char at[80];
+    std::snprintf(at, sizeof at, "%.6g,%.6g", point.x, point.y);
+    message = "No " + acedHostOsnapName(override) + " found near " + at + ".";
+    return RTERROR;
+}
+
+int getPoint(const ads_point basePoint, const char* prompt, ads_point result) {
     GetOptions o = takeOptions();
     AcGePoint3d point;
-    int rc = ask(prompt, AcEdCommandLine::AnswerMode::kWord, [&](const std::string& answer, std::string& message) {
-        bool handled = false;
-        int r = commonAnswer(o, answer, message, "A point is required.", handled);
-        if (handled) return r;
-        std::string why;
-        if (acedHostParsePoint(answer, point, &why)) return RTNORM;
-        if (o.flags & RSG_OTHER) return otherOrError(o, answer, message, "Point");
-        message = o.keywords.empty() ? why : "Point or option keyword required.";
-        return RTERROR;
-    });
+    const AcGePoint3d base = basePoint ? AcGePoint3d(basePoint[0], basePoint[1], basePoint[2]) : lastPoint();
+    int override = -1;  // the bits of an override typed (0: NON), -1 none
+    int rc = RTNONE;
+    for (const char* shown = prompt;; shown = "\nof ") {
+        rc = ask(shown, AcEdCommandLine::AnswerMode::kWord, [&](const std::string& answer, std::string& message) {
+            if (override < 0 && acedHostOsnapOverride(trim(answer), override)) return kSnapWord;
+            bool handled = false;
+            if (override < 0) {
+                int r = commonAnswer(o, answer, message, "A point is required.", handled);
+                if (handled) return r;
+            }
+            std::string why;
+            if (acedHostParsePoint(answer, point, &why)) return snapPoint(override, base, point, message);
+            if (override < 0 && (o.flags & RSG_OTHER)) return otherOrError(o, answer, message, "Point");
+            message = override >= 0 || o.keywords.empty() ? why : "Point or option keyword required.";
+            return RTERROR;
+        });
+        if (rc != kSnapWord) break;
+    }
     if (rc == RTNORM) {
         setLastPoint(point);
         if (result) copyPoint(point, result);

@@ -7,6 +7,9 @@
 // Points: "x,y" or "x,y,z" (z 0 when left out), "@dx,dy[,dz]" relative to LASTPOINT ("@"
 // alone is LASTPOINT), "dist<angle" and "@dist<angle" in the drawing's units; a LISP
 // expression or "!name" answers with its value. Every point answer becomes LASTPOINT.
+// Object snaps (ed/osnap.h): an override word before a point ("END", then the point at the
+// prompt "of") takes it to the snap point, or says that none is near and asks again; without
+// one the running snaps of OSMODE apply.
 #include <cstddef>
 #include <string>
 #include "ge/vector.h"

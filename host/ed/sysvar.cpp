@@ -34,12 +34,14 @@ const std::vector<VarDef>& table() {
     static const std::vector<VarDef> vars = {
         {"ANGBASE", RTREAL, Scope::kDrawing, false, 0.0},
         {"ANGDIR", RTSHORT, Scope::kDrawing, false, 0, 0, 1},
+        {"APERTURE", RTSHORT, Scope::kSession, false, 10, 1, 50},
         {"ATTDIA", RTSHORT, Scope::kDrawing, false, 0, 0, 1},
         {"ATTMODE", RTSHORT, Scope::kDrawing, false, 1, 0, 2},
         {"ATTREQ", RTSHORT, Scope::kDrawing, false, 1, 0, 1},
         {"AUNITS", RTSHORT, Scope::kDrawing, false, 0, 0, 4},
         {"AUPREC", RTSHORT, Scope::kDrawing, false, 0, 0, 8},
         {"CELTSCALE", RTREAL, Scope::kDrawing, false, 1.0, -kNoLimit, kNoLimit, true},
+        {"CIRCLERAD", RTREAL, Scope::kDocument, false, 0.0, 0.0},
         {"CLAYER", RTSTR, Scope::kDrawing, false, std::string("0")},
         {"CMDECHO", RTSHORT, Scope::kSession, false, 1, 0, 1},
         {"CMDNAMES", RTSTR, Scope::kComputed, true, std::string()},
@@ -61,9 +63,11 @@ const std::vector<VarDef>& table() {
         {"LUNITS", RTSHORT, Scope::kDrawing, false, 2, 1, 5},
         {"LUPREC", RTSHORT, Scope::kDrawing, false, 4, 0, 8},
         {"MIRRTEXT", RTSHORT, Scope::kDrawing, false, 0, 0, 1},
+        {"OSMODE", RTSHORT, Scope::kSession, false, 0, 0, 32767},
         {"PDMODE", RTSHORT, Scope::kDrawing, false, 0},
         {"PDSIZE", RTREAL, Scope::kDrawing, false, 0.0},
         {"PICKBOX", RTSHORT, Scope::kSession, false, 3, 0, 50},
+        {"PLINEWID", RTREAL, Scope::kDocument, false, 0.0, 0.0},
         {"SCREENSIZE", RTPOINT, Scope::kSession, true, AcGePoint3d(800, 600, 0)},
         {"TEXTSIZE", RTREAL, Scope::kDrawing, false, 2.5, -kNoLimit, kNoLimit, true},
         {"TEXTSTYLE", RTSTR, Scope::kDrawing, false, std::string("Standard")},
@@ -462,4 +466,14 @@ bool acedHostSetVariableText(const char* name, const std::string& text, std::str
         break;
     }
     return setVar(name, &rb, false, message) == RTNORM;
+}
+
+double acedHostVariableNumber(const char* name, double fallback) {
+    resbuf rb;
+    if (acedGetVar(name, &rb) != RTNORM) return fallback;
+    if (rb.restype == RTREAL) return rb.resval.rreal;
+    if (rb.restype == RTSHORT) return rb.resval.rint;
+    if (rb.restype == RTPOINT) return rb.resval.rpoint[1];
+    if (rb.restype == RTSTR) std::free(rb.resval.rstring);
+    return fallback;
 }

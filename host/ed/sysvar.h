@@ -25,6 +25,8 @@ CADHOST_API int acedSetVar(const char* name, const resbuf* value);
 // notify the editor reactors hear nothing (LASTPOINT after every point answer).
 CADHOST_API int acedHostSetVar(const char* name, const resbuf* value, bool notify = true);
 CADHOST_API std::vector<std::string> acedHostVariableNames();
+// A number variable's value (a 2-D point answers its y), fallback when it has none.
+CADHOST_API double acedHostVariableNumber(const char* name, double fallback);
 CADHOST_API bool acedHostIsVariable(const char* name);
 CADHOST_API bool acedHostIsVariableReadOnly(const char* name);
 // Value kind of a variable (RTSHORT, RTREAL, RTPOINT, RT3DPOINT, RTSTR), 0 when unknown.

@@ -65,11 +65,16 @@ for target in $targets; do
     createdibitmap_fuzz) extra="$ROOT/host/win/bitmaps.cpp $ROOT/host/win/gdi.cpp $ROOT/host/gi/dib.cpp \
         $(pkg-config --cflags --libs cairo)" ;;
     savefiles_fuzz) extra="$ROOT/host/db/core/filereplace.cpp" ;;
+    # The R2004 container and its compression compiled in, instrumented, over the library's.
+    dwgcompression_fuzz) extra="$ROOT/host/db/dwg/dwgcompression.cpp" ;;
+    dwgr2004file_fuzz) extra="$ROOT/host/db/dwg/dwgr2004file.cpp $ROOT/host/db/dwg/dwgr2004layout.cpp \
+        $ROOT/host/db/dwg/dwgr2004write.cpp $ROOT/host/db/dwg/dwgcompression.cpp $ROOT/host/db/dwg/dwglayout.cpp" ;;
     # The reader compiled in, instrumented, over the library's.
     proxygraphics_fuzz) extra="$ROOT/host/gi/proxygraphicsreader.cpp" ;;
     lisp_fuzz) extra=$(cd "$ROOT/host" && host_objects ed/lisp*.cpp) ;;
     dxftokens_fuzz) extra="$ROOT/host/db/dxf/dxftokens.cpp" ;;
     dlginit_fuzz) extra="$ROOT/host/win/dlginit.cpp" ;;
+    aliases_fuzz) extra="$ROOT/host/ed/commandaliases.cpp" ;;
     previewimage_fuzz) extra="-I$ROOT/application $ROOT/application/browser/PreviewImage.cpp" ;;
     foldertree_fuzz) extra="-I$ROOT/application $ROOT/application/browser/FolderTree.cpp" ;;
     # The preview control, its gadget and the string loader compiled in, instrumented.
@@ -82,5 +87,12 @@ for target in $targets; do
     clang++ $FLAGS "$ROOT/tests/fuzz_sources/$target.cpp" $extra -L"$LIB" -lcadhost \
         -Wl,-rpath,"$LIB" -o "$OUT/$target"
     mkdir -p "$OUT/corpus/${target%_fuzz}"
+    # The real R2004 drawings beside the project seed the container's targets.
+    case "$target" in
+    dwgcompression_fuzz | dwgr2004file_fuzz)
+        for dir in "$ROOT/../shared/data/dwg" "$ROOT/../../shared/data/dwg"; do
+            [ -d "$dir" ] && cp "$dir"/2004_*.dwg "$dir"/example_2004.dwg "$OUT/corpus/${target%_fuzz}/" 2>/dev/null && break
+        done ;;
+    esac
     echo "$OUT/$target"
 done

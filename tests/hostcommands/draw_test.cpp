@@ -156,3 +156,44 @@ TEST_F(Drawing, PersonIsAskedAgainAfterAWrongAnswer) {
     line().setInput(&input);
 }
 }  // namespace
+
+namespace {
+TEST_F(Drawing, CircleOffersTheLastRadius) {
+    ASSERT_EQ(script("CIRCLE 0,0 4\nCIRCLE 20,0\n\nCIRCLE 40,0 D\n\n"), 0) << out;
+    EXPECT_TRUE(printed("Specify radius of circle or [Diameter] <4.0000>: ")) << out;
+    EXPECT_TRUE(printed("Specify diameter of circle <8.0000>: ")) << out;
+    std::vector<double> radii;
+    for (AcDbObjectId id : entities()) read<AcDbCircle>(id, [&](AcDbCircle* c) { radii.push_back(c->radius()); });
+    EXPECT_EQ(radii, (std::vector<double>{4, 4, 4}));
+    // Without a radius before, an empty answer is no radius.
+    AcApDocument* other = acDocManager->newDocument();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(script("CIRCLE 0,0\n\n"), 1) << out;
+}
+
+TEST_F(Drawing, PlineDrawsTangentArcsWidthsAndCloses) {
+    ASSERT_EQ(script("PLINE 0,0 W 1 2 10,0 A 20,10 L H 0.5 0.5 20,20 U 20,30 C\n"), 0) << out;
+    ASSERT_EQ(entities().size(), 1u);
+    read<AcDbPolyline>(entities()[0], [](AcDbPolyline* p) {
+        ASSERT_EQ(p->numVerts(), 4u);
+        EXPECT_TRUE(p->isClosed());
+        double bulge = 0, start = 0, end = 0;
+        p->getBulgeAt(0, bulge);
+        EXPECT_NEAR(bulge, 0, 1e-12);
+        p->getWidthsAt(0, start, end);
+        EXPECT_NEAR(start, 1, 1e-12);
+        EXPECT_NEAR(end, 2, 1e-12);
+        // A quarter turn leaving along +x from 10,0 to 20,10: bulge tan(pi/8).
+        p->getBulgeAt(1, bulge);
+        EXPECT_NEAR(bulge, std::tan(kPi / 8), 1e-12);
+        p->getWidthsAt(1, start, end);
+        EXPECT_NEAR(start, 2, 1e-12) << "the next segment starts as wide as the one before ends";
+        p->getWidthsAt(2, start, end);
+        EXPECT_NEAR(start, 1, 1e-12) << "half widths";
+        AcGePoint3d third;
+        p->getPointAt(3, third);
+        expectPoint(third, AcGePoint3d(20, 30, 0), "Undo dropped 20,20");
+    });
+    EXPECT_TRUE(printed("Specify endpoint of arc or [Line/Halfwidth/Width/Undo")) << out;
+}
+}  // namespace

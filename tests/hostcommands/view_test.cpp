@@ -122,4 +122,15 @@ TEST_F(Views, ExportRefusesWrongAnswers) {
     EXPECT_EQ(script("EXPORT " + (folder / "no such folder" / "plan.png").string() + "\n\n\n"), 1);
     EXPECT_TRUE(printed("Cannot export")) << out;
 }
+TEST_F(Views, PanMovesTheViewByTheDisplacement) {
+    ASSERT_EQ(script("ZOOM C 50,20 40\nPAN 10,10 30,15\n"), 0) << out;
+    expectPoint(center(), AcGePoint3d(30, 15, 0), "the drawing moves 20,5, the view the other way");
+    EXPECT_NEAR(size(), 40, 1e-9) << "the height stays";
+    ASSERT_EQ(script("PAN -5,5\n\n"), 0) << out;
+    expectPoint(center(), AcGePoint3d(35, 10, 0), "the first point alone is the displacement");
+    // Inside another command, transparently.
+    ASSERT_EQ(script("LINE 0,0 'PAN 0,0 5,0\n10,0\n\n"), 0) << out;
+    expectPoint(center(), AcGePoint3d(30, 10, 0));
+    EXPECT_TRUE(printed("Resuming LINE command.")) << out;
+}
 }  // namespace

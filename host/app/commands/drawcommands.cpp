@@ -42,6 +42,13 @@ bool circleThrough(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d
     return true;
 }
 
+void setVariableNumber(const char* name, double value) {
+    resbuf rb;
+    rb.restype = RTREAL;
+    rb.resval.rreal = value;
+    acedSetVar(name, &rb);
+}
+
 double angleFrom(const AcGePoint3d& center, const AcGePoint3d& p) { return std::atan2(p.y - center.y, p.x - center.x); }
 
 // A point that must differ (in plan) from the ones given.
@@ -120,16 +127,28 @@ int circleCommand() {
         }
     } else {
         if (rc != RTNORM) return rc;
-        rc = askDistance("\nSpecify radius of circle or [Diameter]: ", &center, radius, RSG_NONULL | RSG_NOZERO | RSG_NONEG,
-                         "Diameter", &keyword);
-        if (rc == RTKWORD) {
-            double diameter = 0;
-            rc = askDistance("\nSpecify diameter of circle: ", &center, diameter, RSG_NONULL | RSG_NOZERO | RSG_NONEG);
+        // The last radius is offered; Enter takes it.
+        const double last = acedHostVariableNumber("CIRCLERAD", 0.0);
+        const int flags = RSG_NOZERO | RSG_NONEG | (last > 0 ? 0 : RSG_NONULL);
+        std::string prompt = "\nSpecify radius of circle or [Diameter]";
+        if (last > 0) prompt += " <" + formatDistance(last) + ">";
+        rc = askDistance((prompt + ": ").c_str(), &center, radius, flags, "Diameter", &keyword);
+        if (rc == RTNONE) {
+            radius = last;
+            rc = RTNORM;
+        } else if (rc == RTKWORD) {
+            std::string diameterPrompt = "\nSpecify diameter of circle";
+            if (last > 0) diameterPrompt += " <" + formatDistance(2 * last) + ">";
+            double diameter = 2 * last;
+            rc = askDistance((diameterPrompt + ": ").c_str(), &center, diameter, flags);
+            if (rc == RTNONE) rc = RTNORM;
             radius = diameter / 2;
         }
         if (rc != RTNORM) return rc;
     }
-    return reportAdded(addDrawnEntity(db, new AcDbCircle(center, AcGeVector3d::kZAxis, radius)), "circle");
+    rc = reportAdded(addDrawnEntity(db, new AcDbCircle(center, AcGeVector3d::kZAxis, radius)), "circle");
+    if (rc == RTNORM) setVariableNumber("CIRCLERAD", radius);
+    return rc;
 }
 
 // ---- ARC ----
@@ -189,41 +208,116 @@ int arcCommand() {
 
 // ---- PLINE ----
 
+// A polyline being drawn: vertices with the bulge and widths of the segment that starts there.
+struct PlineVertex {
+    AcGePoint3d point;
+    double bulge = 0, startWidth = 0, endWidth = 0;
+};
+
+// The direction a segment leaves its end with (x when there is none yet).
+AcGeVector3d endDirection(const std::vector<PlineVertex>& vertices) {
+    if (vertices.size() < 2) return AcGeVector3d(1, 0, 0);
+    const PlineVertex& a = vertices[vertices.size() - 2];
+    const AcGePoint3d& b = vertices.back().point;
+    const double chord = std::atan2(b.y - a.point.y, b.x - a.point.x);
+    // An arc's end tangent turns from the chord by half its included angle.
+    const double turn = 2 * std::atan(a.bulge);
+    return AcGeVector3d(std::cos(chord + turn), std::sin(chord + turn), 0);
+}
+
+// The bulge of the arc from a leaving along direction to b.
+double tangentBulge(const AcGeVector3d& direction, const AcGePoint3d& a, const AcGePoint3d& b) {
+    const double chord = std::atan2(b.y - a.y, b.x - a.x);
+    const double alpha = std::remainder(chord - std::atan2(direction.y, direction.x), kTwoPi);
+    return std::tan(alpha / 2);
+}
+
+// Starting and ending widths of the next segments; half widths when half.
+int askWidths(bool half, double& startWidth, double& endWidth) {
+    const double factor = half ? 0.5 : 1.0;
+    const char* what = half ? "half-width" : "width";
+    double start = startWidth * factor;
+    std::string prompt = std::string("\nSpecify starting ") + what + " <" + formatDistance(start) + ">: ";
+    int rc = askDistance(prompt.c_str(), nullptr, start, RSG_NONEG);
+    if (rc != RTNORM && rc != RTNONE) return rc;
+    double end = start;
+    prompt = std::string("\nSpecify ending ") + what + " <" + formatDistance(end) + ">: ";
+    rc = askDistance(prompt.c_str(), nullptr, end, RSG_NONEG);
+    if (rc != RTNORM && rc != RTNONE) return rc;
+    startWidth = start / factor;
+    endWidth = end / factor;
+    return RTNORM;
+}
+
 int plineCommand() {
     AcDbDatabase* db = currentDrawing();
     if (!db) return RTERROR;
-    std::vector<AcGePoint3d> points(1);
-    int rc = askPoint("\nSpecify start point: ", points[0], RSG_NONULL);
+    std::vector<PlineVertex> vertices(1);
+    int rc = askPoint("\nSpecify start point: ", vertices[0].point, RSG_NONULL);
     if (rc != RTNORM) return rc;
-    bool closed = false;
+    double startWidth = acedHostVariableNumber("PLINEWID", 0.0), endWidth = startWidth;
+    acutPrintf("\nCurrent line-width is %s", formatDistance(startWidth).c_str());
+    bool closed = false, arcs = false;
     for (;;) {
-        const bool canClose = points.size() >= 3;
+        const bool canClose = vertices.size() >= 3;
+        std::string prompt = arcs ? "\nSpecify endpoint of arc or [Line/Halfwidth/Width/Undo" : "\nSpecify next point or [Arc/Halfwidth/Width/Undo";
+        prompt += canClose ? "/Close]: " : "]: ";
+        const char* keywords = arcs ? (canClose ? "Line Halfwidth Width Undo Close" : "Line Halfwidth Width Undo")
+                                    : (canClose ? "Arc Halfwidth Width Undo Close" : "Arc Halfwidth Width Undo");
         AcGePoint3d p;
         std::string keyword;
-        rc = askPoint(canClose ? "\nSpecify next point or [Close/Undo]: " : "\nSpecify next point or [Undo]: ", p, 0,
-                      canClose ? "Close Undo" : "Undo", &keyword);
+        rc = askPoint(prompt.c_str(), p, 0, keywords, &keyword);
         if (rc == RTNONE) break;
         if (rc == RTKWORD) {
             if (keyword == "Close") {
                 closed = true;
+                PlineVertex& last = vertices.back();
+                last.startWidth = startWidth;
+                last.endWidth = endWidth;
+                if (arcs) last.bulge = tangentBulge(endDirection(vertices), last.point, vertices.front().point);
                 break;
             }
-            if (points.size() > 1) points.pop_back();
-            else acutPrintf("\nAll segments already undone.");
-            setLastPoint(points.back());
+            if (keyword == "Arc" || keyword == "Line") {
+                arcs = keyword == "Arc";
+            } else if (keyword == "Halfwidth" || keyword == "Width") {
+                if ((rc = askWidths(keyword == "Halfwidth", startWidth, endWidth)) != RTNORM) return rc;
+            } else if (vertices.size() > 1) {
+                vertices.pop_back();
+                vertices.back().bulge = 0;
+                setLastPoint(vertices.back().point);
+            } else {
+                acutPrintf("\nAll segments already undone.");
+            }
             continue;
         }
         if (rc != RTNORM) return rc;
-        points.push_back(p);
+        PlineVertex& from = vertices.back();
+        if (arcs && std::hypot(p.x - from.point.x, p.y - from.point.y) <= 1e-10) {
+            if (!retryAfter("The arc's endpoint must differ from its start.")) return RTERROR;
+            continue;
+        }
+        from.bulge = arcs ? tangentBulge(endDirection(vertices), from.point, p) : 0.0;
+        from.startWidth = startWidth;
+        from.endWidth = endWidth;
+        startWidth = endWidth;  // the next segment starts as wide as this one ends
+        PlineVertex next;
+        next.point = p;
+        vertices.push_back(next);
     }
-    if (points.size() < 2) return RTNORM;
+    if (vertices.size() < 2) return RTNORM;
     // The vertices lie in the plane of the start point.
-    auto* pline = new AcDbPolyline(static_cast<unsigned int>(points.size()));
-    for (size_t i = 0; i < points.size(); ++i)
-        pline->addVertexAt(static_cast<unsigned int>(i), AcGePoint2d(points[i].x, points[i].y));
-    pline->setElevation(points[0].z);
+    auto* pline = new AcDbPolyline(static_cast<unsigned int>(vertices.size()));
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const PlineVertex& v = vertices[i];
+        const bool segment = i + 1 < vertices.size() || closed;
+        pline->addVertexAt(static_cast<unsigned int>(i), AcGePoint2d(v.point.x, v.point.y), segment ? v.bulge : 0.0,
+                           segment ? v.startWidth : 0.0, segment ? v.endWidth : 0.0);
+    }
+    pline->setElevation(vertices[0].point.z);
     pline->setClosed(closed);
-    return reportAdded(addDrawnEntity(db, pline), "polyline");
+    rc = reportAdded(addDrawnEntity(db, pline), "polyline");
+    if (rc == RTNORM) setVariableNumber("PLINEWID", endWidth);
+    return rc;
 }
 
 // ---- TEXT and ATTDEF ----
@@ -247,12 +341,7 @@ int askTextHeight(AcDbDatabase* db, const AcGePoint3d& at, double& height, bool&
     return rc;
 }
 
-void rememberTextSize(double height) {
-    resbuf rb;
-    rb.restype = RTREAL;
-    rb.resval.rreal = height;
-    acedSetVar("TEXTSIZE", &rb);
-}
+void rememberTextSize(double height) { setVariableNumber("TEXTSIZE", height); }
 
 int textCommand() {
     AcDbDatabase* db = currentDrawing();

@@ -42,23 +42,36 @@ int saveAs(AcApDocument* doc) {
     return saveTo(doc, name);
 }
 
+// Says which drawing is current and which others stay open.
+void reportOpenDrawings(AcApDocument* current) {
+    std::string others;
+    for (AcApDocument* doc : acDocManager->documents())
+        if (doc != current) others += std::string(others.empty() ? "" : ", ") + doc->docTitle();
+    acutPrintf("\n%s is the current drawing.", current->docTitle());
+    if (!others.empty()) acutPrintf("\nAlso open: %s (CLOSE closes the current drawing).", others.c_str());
+}
+
 int openCommand() {
     std::string name;
     if (int rc = askFileName("\nEnter name of drawing to open: ", name); rc != RTNORM) return rc;
     if (name.empty()) return RTCAN;
+    const size_t before = acDocManager->documents().size();
     std::string error;
     AcApDocument* doc = acDocManager->openDocument(name.c_str(), &error);
     if (!doc) {
         AcEdCommandLine::instance().fail(error);
         return RTERROR;
     }
-    acutPrintf("\nOpened %s.", doc->fileName());
+    if (acDocManager->documents().size() == before) acutPrintf("\n%s is already open.", doc->fileName());
+    else acutPrintf("\nOpened %s.", doc->fileName());
+    reportOpenDrawings(doc);
     return RTNORM;
 }
 
 int newCommand() {
     AcApDocument* doc = acDocManager->newDocument();
     acutPrintf("\nNew drawing %s.", doc->docTitle());
+    reportOpenDrawings(doc);
     return RTNORM;
 }
 
@@ -86,6 +99,10 @@ int closeCommand() {
 }
 
 int quitCommand() {
+    std::string unsaved;
+    for (AcApDocument* doc : acDocManager->documents())
+        if (doc->isModified()) unsaved += std::string(unsaved.empty() ? "" : ", ") + doc->docTitle();
+    if (!unsaved.empty()) acutPrintf("\nUnsaved changes: %s.", unsaved.c_str());
     for (AcApDocument* doc : acDocManager->documents())
         if (!mayDiscard(doc)) return RTCAN;
     AcEdCommandLine::instance().requestQuit();

@@ -1,4 +1,4 @@
-// The view of a drawing: REGEN, ZOOM and EXPORT (PNG and SVG pictures).
+// The view of a drawing: REGEN, ZOOM, PAN and EXPORT (PNG and SVG pictures).
 //
 // The view is the document's VIEWCTR and VIEWSIZE (the height shown, in drawing units); ZOOM
 // also keeps them in the drawing's header, so that a saved drawing opens with its view.
@@ -132,6 +132,29 @@ int zoomCenter(AcDbDatabase* db) {
     return RTNORM;
 }
 
+// ---- PAN ----
+
+// The drawing moves by the displacement from the base point to the second point (or by the
+// first point itself when the second is left out): the view's center moves the other way.
+int panCommand() {
+    AcDbDatabase* db = currentDrawing();
+    if (!db) return RTERROR;
+    AcGePoint3d base, second;
+    int rc = askPoint("\nSpecify base point or displacement: ", base, RSG_NONULL);
+    if (rc != RTNORM) return rc;
+    rc = askPoint("\nSpecify second point or <use first point as displacement>: ", second);
+    if (rc == RTNONE) {
+        second = base;
+        base = AcGePoint3d::kOrigin;
+    } else if (rc != RTNORM) {
+        return rc;
+    }
+    View view = currentView();
+    view.center = AcGePoint3d(view.center.x - (second.x - base.x), view.center.y - (second.y - base.y), 0.0);
+    setView(db, view);
+    return RTNORM;
+}
+
 int zoomCommand() {
     AcDbDatabase* db = currentDrawing();
     if (!db) return RTERROR;
@@ -249,5 +272,6 @@ int exportCommand() {
 CADHOST_COMMANDS(view, {
     {"REGEN", regenCommand},
     {"ZOOM", zoomCommand, ACRX_CMD_TRANSPARENT},
+    {"PAN", panCommand, ACRX_CMD_TRANSPARENT},
     {"EXPORT", exportCommand},
 });
