@@ -17,15 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Beside the project's root (or that of the checkout a worktree belongs to).
-const std::string kDataDir = [] {
-    for (const char* up : {"/../shared/data/dwg", "/../../shared/data/dwg"}) {
-        std::error_code ec;
-        const std::string dir = std::string(CADHOST_SOURCE_DIR) + up;
-        if (fs::is_directory(dir, ec)) return dir;
-    }
-    return std::string();
-}();
+const std::string kDataDir = dwgtest::realDataDir();
 
 std::vector<std::string> dwgFiles(const std::string& dir, const std::string& prefix = "") {
     std::vector<std::string> out;

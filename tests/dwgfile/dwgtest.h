@@ -42,6 +42,17 @@ struct TempDir {
     }
 };
 
+// The real drawings beside the project's root (or that of the checkout a worktree belongs to);
+// empty when there are none.
+inline std::string realDataDir() {
+    for (const char* up : {"/../shared/data/dwg", "/../../shared/data/dwg"}) {
+        std::error_code ec;
+        const std::string dir = std::string(CADHOST_SOURCE_DIR) + up;
+        if (std::filesystem::is_directory(dir, ec)) return dir;
+    }
+    return std::string();
+}
+
 inline std::vector<uint8_t> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
