@@ -3,7 +3,7 @@
 set -euo pipefail
 need=()
 for pkg in cmake g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev \
-           libpango1.0-dev libreadline-dev fonts-dejavu-core python3-ezdxf python3-matplotlib librecad-data; do
+           libpango1.0-dev libreadline-dev fonts-dejavu-core python3-ezdxf python3-matplotlib librecad-data gdal-bin; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -347,3 +347,4 @@ TEST(DwgWrite, SavingKeepsTheTargetSafe) {
 }
 
 }  // namespace
+

@@ -202,9 +202,14 @@ const std::map<std::string, AcDbHeaderValue>& headerDefaults() {
     };
     return kDefaults;
 }
+// The tables and dictionaries the header owns; other references are pointers.
+bool ownedByHeader(const std::string& name) {
+    return name.size() > 1 && name[0] == '*' && (name.find("_CONTROL") != std::string::npos || name.find("DICTIONARY") != std::string::npos ||
+                                                 name == "*NAMED_OBJECTS");
+}
 // The values before the first named one.
 const AcDbHeaderValue kLeading[] = {412148564080.0, 1.0, 1.0, 1.0, std::string("m"), std::string(),
-                                    std::string(), std::string(), 24, 0};
+                                    std::string(), std::string(), 0, 0};
 
 int asInt(const AcDbHeaderValue& v) {
     if (const int* i = std::get_if<int>(&v)) return *i;
@@ -269,7 +274,7 @@ std::vector<uint8_t> writeDwgHeaderVariables(const DwgHeaderVariables& vars, Dwg
         }
         case H:
             if (name == "HANDSEED") w.H({0, vars.handseed});
-            else w.H({static_cast<uint8_t>(name[0] == '*' ? 3 : 5), name.empty() ? 0 : vars.handle(name)});
+            else w.H({static_cast<uint8_t>(ownedByHeader(name) ? 3 : 5), name.empty() ? 0 : vars.handle(name)});
             break;
         case FLAGS: {
             uint32_t flags = dwgLineWeightIndex(asInt(value("CELWEIGHT"))) & 0x1F;
