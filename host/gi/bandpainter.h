@@ -7,10 +7,13 @@
 #include <cairo.h>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 #include "gi/palette.h"
+#include "gi/shaperasterizer.h"
+#include "gi/textface.h"
 #include "rx/export.h"
 
 namespace gi {
@@ -18,10 +21,11 @@ namespace gi {
 class CADHOST_API BandPainter {
 public:
     // setup readies each band's context (antialiasing, caps, font) as the image's would be;
-    // bands 0 takes one for each processor where the image is tall enough. A round of drawing
-    // starts each time shapesPerRound shapes have gathered.
+    // bands 0 takes two for each processor where the image is tall enough, drawn by a thread
+    // a processor, each taking the next band left. A round of drawing starts each time
+    // shapesPerRound shapes have gathered.
     BandPainter(cairo_surface_t* image, std::function<void(cairo_t*)> setup, int bands = 0,
-                size_t shapesPerRound = 65536);
+                size_t shapesPerRound = 16384);
     ~BandPainter();
     BandPainter(const BandPainter&) = delete;
     BandPainter& operator=(const BandPainter&) = delete;
@@ -35,9 +39,13 @@ public:
     // Ends the shape, stroked with a line width or filled, in a colour.
     void stroke(AcGiRgb rgb, double width);
     void fill(AcGiRgb rgb, double width);
-    // Text as acgiShowText draws it.
-    void text(const std::string& utf8, const cairo_matrix_t& fontMatrix, double x, double y, AcGiRgb rgb, double width);
+    // Text as acgiShowText draws it, in a face (the default one: the face setup selects), its
+    // glyphs reaching rows top to bottom (all by default).
+    void text(const std::string& utf8, const cairo_matrix_t& fontMatrix, double x, double y, AcGiRgb rgb, double width,
+              const AcGiTextFace& face = AcGiTextFace(), double top = -std::numeric_limits<double>::infinity(),
+              double bottom = std::numeric_limits<double>::infinity());
     // Draws what was kept and waits for it; the first failure of a band's drawing is kept.
+    // Between flushes nothing else is to draw on the image.
     void flush();
     cairo_status_t status() const { return m_status; }
 
@@ -62,6 +70,7 @@ private:
         std::vector<double> xy;          // of moves and lines, in step order
         std::vector<ArcStep> arcs;       // of arcs, in step order
         std::vector<std::string> texts;  // of text shapes, with its origin in xy and matrix in arcs
+        std::vector<AcGiTextFace> faces;  // of the texts
         std::vector<Shape> shapes;
         void clear();
     };
@@ -71,16 +80,26 @@ private:
     void send();  // the gathered shapes drawn while the next gather
     void wait();  // for the round being drawn
     void drawRound();
-    void drawBand(int first, int last, unsigned char* pixels, cairo_status_t& status) const;
+    // Rows of the image that a band draws as its own (from bandRow(band) to bandRow(band + 1)),
+    // and those it draws onto (its own and a few of its neighbours').
+    int bandRow(int band) const;
+    int bandFirst(int band) const;
+    int bandLast(int band) const;
+    void restore();  // the bands' own rows back into the image
+    void drawBand(int band, unsigned char* pixels, cairo_status_t& status) const;
     void replay(cairo_t* cr, const Shape& shape) const;
+    // Draws the shape straight onto the band's rows when it is a segment or an ellipse that the
+    // rasterizer draws as Cairo would; false when Cairo has to.
+    bool rasterize(ShapeRasterizer& raster, const Shape& shape) const;
 
     cairo_surface_t* m_image;
     std::function<void(cairo_t*)> m_setup;
-    int m_width, m_height, m_bands;
+    int m_width, m_height, m_bands, m_threads;
     size_t m_shapesPerRound;
     Round m_gathering, m_drawing;
     std::thread m_round;  // drawing m_drawing
     std::vector<std::vector<unsigned char>> m_copies;  // of the bands' rows while they draw
+    bool m_copied = false;  // the copies are being drawn on, and the image's rows wait for them
     Shape m_open{};  // the shape being drawn
     cairo_status_t m_status = CAIRO_STATUS_SUCCESS;
 };

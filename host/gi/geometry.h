@@ -2,6 +2,8 @@
 #include "db/core/objectid.h"
 #include "gi/drawable.h"
 #include "ge/matrix.h"
+#include "gi/palette.h"
+#include "gi/textface.h"
 
 namespace AcGiArcType { enum { kAcGiArcSimple = 0, kAcGiArcSector = 1, kAcGiArcChord = 2 }; }
 enum AcGiRegenType { eAcGiRegenTypeInvalid = 0, kAcGiStandardDisplay = 2, kAcGiHideOrShadeCommand = 3 };
@@ -14,8 +16,11 @@ enum class AcGiPatternRun : Adesk::UInt8 { kPerPrimitive, kPerVertex, kContinuou
 class CADHOST_API AcGiSubEntityTraits {
 public:
     virtual ~AcGiSubEntityTraits();
+    // An index colour; it replaces a true colour set before.
     virtual void setColor(Adesk::UInt16 colorIndex) = 0;
     virtual Adesk::UInt16 color() const = 0;
+    // A colour by its red, green and blue; outputs without true colours keep the index colour.
+    virtual void setTrueColor(AcGiRgb rgb) { (void)rgb; }
     virtual void setLayer(AcDbObjectId layerId) = 0;
     virtual AcDbObjectId layerId() const = 0;
     virtual void setLineType(AcDbObjectId linetypeId) = 0;
@@ -55,6 +60,10 @@ public:
     virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
                                 const AcGeVector3d& direction, double height, double width, double oblique,
                                 const char* message) const = 0;
+    // Text in a face of its own; outputs with one face draw it as the form above.
+    virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                                const AcGeVector3d& direction, double height, double width, double oblique,
+                                const char* message, const AcGiTextFace& face) const;
     virtual Adesk::Boolean xline(const AcGePoint3d& p1, const AcGePoint3d& p2) const = 0;
     virtual Adesk::Boolean ray(const AcGePoint3d& base, const AcGePoint3d& through) const = 0;
     virtual Adesk::Boolean pushModelTransform(const AcGeMatrix3d& xform) = 0;

@@ -21,6 +21,12 @@ Adesk::UInt32 AcGiDrawable::viewportDrawLogicalFlags(AcGiViewportDraw*) { return
 
 AcGiSubEntityTraits::~AcGiSubEntityTraits() = default;
 AcGiGeometry::~AcGiGeometry() = default;
+
+Adesk::Boolean AcGiGeometry::text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                                  double height, double width, double oblique, const char* message,
+                                  const AcGiTextFace&) const {
+    return text(position, normal, direction, height, width, oblique, message);
+}
 AcGiCommonDraw::~AcGiCommonDraw() = default;
 AcGiViewport::~AcGiViewport() = default;
 

@@ -1,4 +1,5 @@
 #include "gi/recorder.h"
+#include "gi/palette.h"
 #include <algorithm>
 #include <cmath>
 #include "db/core/database.h"
@@ -161,7 +162,15 @@ void AcGiPrimitive::appendFlattened(double deviation, std::vector<AcGePoint3d>& 
 class AcGiRecordingDraw::Traits : public AcGiDrawableTraits {
 public:
     explicit Traits(AcGiRecordingDraw& r) : m_r(r) {}
-    void setColor(Adesk::UInt16 colorIndex) override { m_r.m_traits.color = colorIndex; }
+    void setColor(Adesk::UInt16 colorIndex) override {
+        m_r.m_traits.color = colorIndex;
+        m_r.m_traits.hasRgb = false;
+    }
+    void setTrueColor(AcGiRgb rgb) override {
+        m_r.m_traits.color = static_cast<Adesk::UInt16>(acgiNearestColorIndex(rgb));
+        m_r.m_traits.hasRgb = true;
+        m_r.m_traits.rgb = rgb;
+    }
     Adesk::UInt16 color() const override { return m_r.m_traits.color; }
     void setLayer(AcDbObjectId layerId) override { m_r.m_traits.layerId = layerId; }
     AcDbObjectId layerId() const override { return m_r.m_traits.layerId; }
@@ -234,6 +243,11 @@ public:
     Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                         double height, double width, double oblique, const char* message) const override {
         return result(rec().recordText(position, normal, direction, height, width, oblique, message));
+    }
+    Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                        double height, double width, double oblique, const char* message,
+                        const AcGiTextFace& face) const override {
+        return result(rec().recordText(position, normal, direction, height, width, oblique, message, face));
     }
     Adesk::Boolean xline(const AcGePoint3d& p1, const AcGePoint3d& p2) const override {
         return result(rec().recordLine(AcGiPrimitiveType::kXline, p1, p2));
@@ -402,7 +416,11 @@ AcGiTraitsState AcGiRecordingDraw::topByBlock() {
 
 AcGiTraitsState AcGiRecordingDraw::resolve(const AcGiTraitsState& raw, const AcGiTraitsState& byBlock) const {
     AcGiTraitsState e = raw;
-    if (raw.color == 0) e.color = byBlock.color;
+    if (raw.color == 0 && !raw.hasRgb) {
+        e.color = byBlock.color;
+        e.hasRgb = byBlock.hasRgb;
+        e.rgb = byBlock.rgb;
+    }
     if (!byBlock.layerId.isNull()) {
         AcDbDatabase* db = raw.layerId.isNull() ? nullptr : raw.layerId.database();
         if (raw.layerId.isNull() || (db && db->layerZero() == raw.layerId)) e.layerId = byBlock.layerId;
@@ -533,7 +551,7 @@ bool AcGiRecordingDraw::recordPolyline(Adesk::UInt32 count, const AcGePoint3d* p
 
 bool AcGiRecordingDraw::recordText(const AcGePoint3d& position, const AcGeVector3d& normal,
                                    const AcGeVector3d& direction, double height, double width, double oblique,
-                                   const char* message) {
+                                   const char* message, const AcGiTextFace& face) {
     if (!accept()) return false;
     const AcGeMatrix3d m = modelToWorld();
     const AcGeVector3d n = unitOr(normal, AcGeVector3d::kZAxis);
@@ -542,6 +560,7 @@ bool AcGiRecordingDraw::recordText(const AcGePoint3d& position, const AcGeVector
 
     AcGiPrimitive& p = newPrimitive(AcGiPrimitiveType::kText);
     p.text = message ? message : "";
+    p.face = face;
     p.position = apply(m, position);
     // A glyph point (gx, gy) in units of the height lies at
     // position + d * h * (w * gx + tan(oblique) * gy) + u * h * gy; map both columns and

@@ -13,6 +13,8 @@ class AcDbDatabase;
 // Drawing properties in force for a primitive.
 struct CADHOST_API AcGiTraitsState {
     Adesk::UInt16 color = 7;
+    bool hasRgb = false;  // a true colour in rgb, with color the index nearest it
+    AcGiRgb rgb;
     AcDbObjectId layerId;
     AcDbObjectId linetypeId;
     double linetypeScale = 1.0;
@@ -57,6 +59,7 @@ struct CADHOST_API AcGiPrimitive {
     double widthFactor = 1.0;
     double oblique = 0.0;
     std::string text;
+    AcGiTextFace face;
 
     // Who drew it: the innermost drawable (compare only, it may be gone), its object id when it
     // is a database object, its nesting depth (0 for the drawable drawn first) and whether it
@@ -177,7 +180,8 @@ private:
     bool recordPolyline(Adesk::UInt32 count, const AcGePoint3d* points, const AcGeVector3d* normal,
                         long baseMarker, bool polygon);
     bool recordText(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
-                    double height, double width, double oblique, const char* message);
+                    double height, double width, double oblique, const char* message,
+                    const AcGiTextFace& face = AcGiTextFace());
     bool recordEllipse(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& majorAxis,
                        double radiusRatio, double startParam, double sweep, int arcType);
     bool recordLine(AcGiPrimitiveType type, const AcGePoint3d& p1, const AcGePoint3d& p2);

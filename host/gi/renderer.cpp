@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -14,14 +15,15 @@
 #include "gi/bandpainter.h"
 #include "gi/cairotext.h"
 #include "gi/dib.h"
-#include "gi/fontcaches.h"
 #include "gi/palette.h"
 #include "gi/svgwriter.h"
+#include "gi/textmeasure.h"
 
 namespace {
 constexpr int kMaxImageSide = 16384;
 constexpr double kSvgReach = 1e6;  // device coordinates written to SVG files as they are
 constexpr double kPathTextSize = 256;  // above this many pixels text is filled as outlines
+constexpr double kHintingRoom = 2.0;  // pixels hinting may move glyphs' outlines
 
 struct LayerInfo {
     int color = 7;
@@ -108,46 +110,6 @@ std::string displayText(const std::string& s) {
     return out;
 }
 
-// A text measuring context: the sans face, measured unhinted at a size large enough for exact
-// outlines and answered for size 1 (hinting at one pixel would round the cap height to a pixel).
-class Measure {
-public:
-    Measure() {
-        cadhostReleaseFontCachesAtExit();
-        m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        m_cr = cairo_create(m_surface);
-        cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(m_cr, kSize);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(m_cr, options);
-        cairo_font_options_destroy(options);
-        cairo_text_extents_t e;
-        cairo_text_extents(m_cr, "H", &e);
-        const double cap = -e.y_bearing / kSize;
-        m_cap = (cairo_status(m_cr) == CAIRO_STATUS_SUCCESS && cap > 0.1 && cap < 2.0) ? cap : 0.72;
-    }
-    ~Measure() {
-        cairo_destroy(m_cr);
-        cairo_surface_destroy(m_surface);
-    }
-    Measure(const Measure&) = delete;
-    Measure& operator=(const Measure&) = delete;
-    double capHeight() const { return m_cap; }  // of the face at size 1
-    double advance(const std::string& utf8) const {
-        cairo_text_extents_t e;
-        cairo_text_extents(m_cr, utf8.c_str(), &e);
-        return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS ? e.x_advance / kSize : 0.6 * static_cast<double>(utf8.size());
-    }
-
-private:
-    static constexpr double kSize = 1000.0;
-    cairo_surface_t* m_surface;
-    cairo_t* m_cr;
-    double m_cap;
-};
-
 // Corners of a text's box (baseline to cap height, a little below for descenders).
 void textCorners(const AcGiPrimitive& p, double length, AcGePoint3d corners[4]) {
     const AcGeVector3d d = p.direction, u = p.upVector();
@@ -159,7 +121,7 @@ void textCorners(const AcGiPrimitive& p, double length, AcGePoint3d corners[4]) 
 }
 
 // Adds what a primitive covers (text by its nominal box; xlines and rays cover nothing).
-void addExtents(Measure& measure, const AcGiPrimitive& p, AcDbExtents& ext) {
+void addExtents(const AcGiPrimitive& p, AcDbExtents& ext) {
     const auto add = [&ext](const AcGePoint3d& q) {
         if (std::isfinite(q.x) && std::isfinite(q.y)) ext.addPoint(AcGePoint3d(q.x, q.y, 0));
     };
@@ -174,8 +136,7 @@ void addExtents(Measure& measure, const AcGiPrimitive& p, AcDbExtents& ext) {
         break;
     case AcGiPrimitiveType::kText: {
         AcGePoint3d corners[4];
-        const double size = p.height / measure.capHeight();
-        textCorners(p, measure.advance(displayText(p.text)) * size * p.widthFactor, corners);
+        textCorners(p, acgiTextLength(p.text, p.face) * p.height * p.widthFactor, corners);
         for (const AcGePoint3d& q : corners) add(q);
         break;
     }
@@ -234,7 +195,7 @@ void acgiShowText(cairo_t* cr, const char* utf8, const cairo_matrix_t& fontMatri
 }
 
 double acgiTextCapHeight() {
-    static const double cap = Measure().capHeight();
+    static const double cap = acgiFaceCapHeight(AcGiTextFace());
     return cap;
 }
 
@@ -347,7 +308,6 @@ private:
     Acad::ErrorStatus m_status = Acad::eOk;
     double m_scale, m_cx, m_cy, m_halfW, m_halfH, m_pixelDeviation;
     double m_reach = kAcgiCairoReach;  // paths reaching farther are cut to a box around the picture
-    Measure m_measure;
     AcGiRgb m_rgb{};
     double m_lineWidth = 0.0;
 };
@@ -521,7 +481,8 @@ void AcGiRenderer::Painter::paint(const Item& item) {
     case AcGiPrimitiveType::kText: {
         const std::string text = displayText(p.text);
         if (text.empty() || !(p.height > 0)) break;
-        const double size = p.height / m_measure.capHeight() * m_scale;  // pixels per unit of the face
+        const double capHeight = acgiFaceCapHeight(p.face);
+        const double size = p.height / capHeight * m_scale;  // pixels per unit of the face
         const AcGeVector3d d = p.direction, u = p.upVector();
         const double t = std::tan(p.oblique);
         cairo_matrix_t fm;
@@ -533,8 +494,10 @@ void AcGiRenderer::Painter::paint(const Item& item) {
             break;  // smaller than half a pixel
         const double x = devX(p.position), y = devY(p.position);
         if (!(std::fabs(x) < m_reach && std::fabs(y) < m_reach)) break;
+        double advance = 0, ink[4];
+        const bool measured = acgiFaceExtents(text, p.face, advance, ink);
         AcGePoint3d corners[4];
-        textCorners(p, m_measure.advance(text) * (p.height / m_measure.capHeight()) * p.widthFactor, corners);
+        textCorners(p, advance * (p.height / capHeight) * p.widthFactor, corners);
         double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
         for (const AcGePoint3d& q : corners) {
             minX = std::min(minX, devX(q));
@@ -545,9 +508,22 @@ void AcGiRenderer::Painter::paint(const Item& item) {
         if (maxX < 0 || maxY < 0 || minX > m_width || minY > m_height) break;  // off the image
         if (m_svg) {
             const double unit[4] = {fm.xx / size, fm.yx / size, fm.xy / size, fm.yy / size};
-            m_svg->text(text, unit, size, x, y, item.rgb);
+            m_svg->text(text, unit, size, x, y, item.rgb, p.face);
         } else {
-            m_bands->text(text, fm, x, y, item.rgb, item.width);
+            // The rows the glyphs reach: their ink through the font matrix, with room for
+            // hinting; all rows when the text could not be measured.
+            double top = -std::numeric_limits<double>::infinity(), bottom = -top;
+            if (measured) {
+                top = bottom = y;
+                for (double u : {ink[0], ink[2]})
+                    for (double v : {ink[1], ink[3]}) {
+                        top = std::min(top, y + fm.yx * u + fm.yy * v);
+                        bottom = std::max(bottom, y + fm.yx * u + fm.yy * v);
+                    }
+                top -= kHintingRoom;
+                bottom += kHintingRoom;
+            }
+            m_bands->text(text, fm, x, y, item.rgb, item.width, p.face, top, bottom);
         }
         break;
     }
@@ -636,14 +612,13 @@ Acad::ErrorStatus AcGiRenderer::renderDatabase(AcDbDatabase* db, AcDbObjectId bl
     AcGePoint2d drawCenter = m_center;
     double drawHeight = m_viewHeight;
     if (m_options.viewHeight <= 0) {
-        Measure measure;
         AcDbExtents ext;
         bool viewportDependent = false;
         rec.setViewport(AcGePoint2d(0, 0), AcGePoint2d(width, height), m_center, m_viewHeight);
         rec.setLinetypes(false);  // the extents of strokes are those of their lines
         forEachItem(scene, ids, [&](const AcGiPrimitive& p, const Item* item) {
             viewportDependent = viewportDependent || p.viewportDependent;
-            if (item) addExtents(measure, p, ext);
+            if (item) addExtents(p, ext);
         });
         fitTo(ext, width, height);
         if (viewportDependent) {
@@ -677,9 +652,8 @@ Acad::ErrorStatus AcGiRenderer::renderRecording(const AcGiRecordingDraw& recorde
         m_center = m_options.viewCenter;
         m_viewHeight = m_options.viewHeight;
     } else {
-        Measure measure;
         AcDbExtents ext;
-        for (const Item& item : items) addExtents(measure, *item.primitive, ext);
+        for (const Item& item : items) addExtents(*item.primitive, ext);
         fitTo(ext, width, height);
     }
     Painter painter(*this, target, fileName, width, height);
@@ -720,7 +694,7 @@ bool AcGiRenderer::resolve(Scene& scene, const AcGiPrimitive& p, Item& item) {
     if (weight == AcDb::kLnWtByLayer) weight = layer.weight;
     if (weight < 0) weight = scene.lwDefault;
     const double width = m_options.lineweights ? std::max(1.0, weight / 100.0 * m_options.pixelsPerMm) : 1.0;
-    item = {&p, acgiColorIndexToRgb(color, m_options.blackBackground), width};
+    item = {&p, p.effective.hasRgb ? p.effective.rgb : acgiColorIndexToRgb(color, m_options.blackBackground), width};
     return true;
 }
 

@@ -222,10 +222,16 @@ void AcGiSvgWriter::fill(AcGiRgb rgb) {
 }
 
 void AcGiSvgWriter::text(std::string_view utf8, const double matrix[4], double size, double x, double y,
-                         AcGiRgb rgb) {
+                         AcGiRgb rgb, const AcGiTextFace& face) {
     flushStrokes();
     m_out += "<text xml:space=\"preserve\" fill=\"";
     appendColor(m_out, rgb);
+    if (!face.family.empty()) {
+        m_out += "\" font-family=\"";
+        acgiAppendXmlText(m_out, face.family);
+    }
+    if (face.bold) m_out += "\" font-weight=\"bold";
+    if (face.italic) m_out += "\" font-style=\"italic";
     m_out += "\" font-size=\"";
     acgiAppendFixed(m_out, size, kCoordDecimals);
     m_out += "\" transform=\"matrix(";

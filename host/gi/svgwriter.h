@@ -7,6 +7,7 @@
 #include <string_view>
 #include "db/core/filereplace.h"
 #include "gi/palette.h"
+#include "gi/textface.h"
 
 // Length of the well-formed UTF-8 sequence at s[i] (1 for ASCII), 0 when there is none.
 size_t acgiUtf8Length(std::string_view s, size_t i);
@@ -36,7 +37,8 @@ public:
     void fill(AcGiRgb rgb);
     // Text of `size` pixels to the em placed by a 2x2 matrix (font units to device, size taken
     // out) at (x, y).
-    void text(std::string_view utf8, const double matrix[4], double size, double x, double y, AcGiRgb rgb);
+    void text(std::string_view utf8, const double matrix[4], double size, double x, double y, AcGiRgb rgb,
+              const AcGiTextFace& face = AcGiTextFace());
 
     // Closes the document and makes it the target file; on failure nothing is left behind.
     Acad::ErrorStatus finish(std::string& error);

@@ -8,6 +8,7 @@
 #include "filing_helpers.h"
 #include "db/entities/blockref.h"
 #include "db/entities/leader.h"
+#include "db/entities/line.h"
 #include "db/entities/mtext.h"
 #include "db/tables/symtab.h"
 #include "ge/plane.h"
@@ -127,6 +128,68 @@ TEST_F(CurveDbTest, DrawsPathAndArrowhead) {
     EXPECT_EQ(db.numOpenObjects(), 0);
 }
 
+// The leader's own dimension style overrides (ACAD's extended data) set the arrow size and
+// block: _NONE draws no arrow, another block is drawn at the tip scaled to the arrow size.
+TEST_F(CurveDbTest, ArrowsOfTheLeadersOverrides) {
+    db.setHeaderValue("DIMASZ", 0.5);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(acdbOpenObject(table, db.blockTableId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId noneId, openId;
+    for (const char* name : {"_NONE", "_OPEN"}) {
+        auto* block = new AcDbBlockTableRecord;
+        block->setName(name);
+        AcDbObjectId id;
+        ASSERT_EQ(table->add(id, block), Acad::eOk);
+        if (name[1] == 'O') {
+            AcDbObjectId lineId;
+            auto* line = new AcDbLine(AcGePoint3d(-1, 0.25, 0), AcGePoint3d(0, 0, 0));
+            block->appendAcDbEntity(lineId, line);
+            line->close();
+        }
+        (name[1] == 'O' ? openId : noneId) = id;
+        block->close();
+    }
+    table->close();
+    const auto overrides = [](AcDbLeader* l, double size, double scale, AcDbObjectId block) {
+        const std::string handle = block.isNull() ? std::string() : std::string(block.handle().ascii());
+        resbuf* xdata = acutBuildList(1001, "ACAD", 1000, "DSTYLE", 1002, "{", 1070, 41, 1040, size, 1070, 40, 1040, scale,
+                                      1070, 341, 1005, handle.c_str(), 1002, "}", 0);
+        EXPECT_EQ(l->setXData(xdata), Acad::eOk);
+        acutRelRb(xdata);
+    };
+    auto* l = new AcDbLeader(makeLeader());
+    overrides(l, 2.0, 1.5, AcDbObjectId::kNull);
+    const AcDbObjectId id = addToModel(l);
+    AcDbLeader* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_DOUBLE_EQ(open->arrowSize(), 3.0);
+    AcGiRecordingDraw rec;
+    EXPECT_TRUE(rec.draw(open));
+    ASSERT_EQ(rec.count(AcGiPrimitiveType::kPolygon), 1u);  // closed filled, 3 long
+    expectPoint(rec.first(AcGiPrimitiveType::kPolygon)->points[1] + (rec.first(AcGiPrimitiveType::kPolygon)->points[2] -
+                                                                     rec.first(AcGiPrimitiveType::kPolygon)->points[1]) / 2,
+                AcGePoint3d(2.4, 1.8, 0));
+
+    overrides(open, 2.0, 1.0, noneId);
+    rec.clear();
+    EXPECT_TRUE(rec.draw(open));
+    EXPECT_EQ(rec.count(AcGiPrimitiveType::kPolygon), 0u);
+    EXPECT_EQ(rec.count(AcGiPrimitiveType::kPolyline), 1u);  // the path alone
+
+    overrides(open, 2.0, 1.0, openId);
+    EXPECT_EQ(open->arrowBlock(), openId);
+    rec.clear();
+    EXPECT_TRUE(rec.draw(open));
+    EXPECT_EQ(rec.count(AcGiPrimitiveType::kPolygon), 0u);
+    const std::vector<const AcGiPrimitive*> lines = rec.primitives(AcGiPrimitiveType::kPolyline);
+    ASSERT_EQ(lines.size(), 2u);
+    // The block's line from (-1, 0.25) to its origin: 2 back along the first segment, 0.5 across.
+    expectPoint(lines[1]->points.back(), AcGePoint3d(0, 0, 0));
+    expectPoint(lines[1]->points.front(), AcGePoint3d(1.6 + 0.3, 1.2 - 0.4, 0));
+    open->close();
+    EXPECT_EQ(db.numOpenObjects(), 0);
+}
+
 TEST(Leader, TransformGripsAndList) {
     AcDbLeader l = makeLeader();
     const AcGeMatrix3d rot = AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
@@ -192,17 +255,9 @@ TEST_F(CurveDbTest, DrawingFileKeepsTheAnnotation) {
     addToModel(l);
     for (const char* kind : {".dwg", ".dxf"}) {
         SCOPED_TRACE(kind);
-        const std::string path = ::testing::TempDir() + "leader_" + std::to_string(::getpid()) + kind;
-        const bool dxf = kind[2] == 'x';
-        ASSERT_EQ(dxf ? db.dxfOut(path.c_str()) : db.saveAs(path.c_str()), Acad::eOk) << db.lastError();
         AcDbDatabase back(false, true);
-        ASSERT_EQ(dxf ? back.readDxfFile(path.c_str()) : back.readDwgFile(path.c_str()), Acad::eOk)
-            << back.lastError();
-        std::remove(path.c_str());
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(acdbOpenObject(space, back.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-        const std::vector<AcDbObjectId> ids = space->entityIds();
-        space->close();
+        std::vector<AcDbObjectId> ids;
+        ASSERT_TRUE(savedAndRead(kind, back, ids));
         ASSERT_EQ(ids.size(), 2u);
         AcDbLeader* read = nullptr;
         ASSERT_EQ(acdbOpenObject(read, ids[1], AcDb::kForRead), Acad::eOk);

@@ -6,11 +6,13 @@
 #include "db/entities/text.h"
 #include "entities_fixture.h"
 #include "ge/plane.h"
+#include "db/entities/line.h"
 #include "gi/recorder.h"
+#include "gi/textmeasure.h"
 
 namespace {
 
-// "ABCD" at height 1: the host takes it as 4 x 0.6 = 2.4 wide.
+// "ABCD" at height 1: single-line text takes it as 4 x 0.6 = 2.4 wide.
 constexpr double kWidth = 2.4;
 
 class TextTest : public EntityTest {
@@ -337,32 +339,151 @@ TEST_F(TextTest, MTextLaysOutLinesAroundTheAttachmentPoint) {
     char* plain = mt.text();
     EXPECT_STREQ(plain, "AB\nABCD");
     std::free(plain);
+    // Each run measured in its own face.
+    const double abcd = acgiTextLength("ABCD"), boldAb = acgiTextLength("AB", AcGiTextFace{"Arial", true, false});
+    ASSERT_GT(abcd, boldAb);
     EXPECT_NEAR(mt.actualHeight(), 1.0 + 5.0 / 3.0, 1e-12);
-    EXPECT_NEAR(mt.actualWidth(), kWidth, 1e-12);
+    EXPECT_NEAR(mt.actualWidth(), abcd, 1e-12);
     AcDbExtents ext;
     ASSERT_EQ(mt.getGeomExtents(ext), Acad::eOk);
     expectPoint(ext.maxPoint(), AcGePoint3d(0, 1.0 + 5.0 / 3.0, 0));
-    expectPoint(ext.minPoint(), AcGePoint3d(-kWidth, 0, 0));
+    expectPoint(ext.minPoint(), AcGePoint3d(-abcd, 0, 0));
 
     AcDbVoidPtrArray pieces;
     ASSERT_EQ(mt.explode(pieces), Acad::eOk);
     ASSERT_EQ(pieces.length(), 2);
     auto* last = static_cast<AcDbText*>(pieces[1]);
-    expectPoint(last->position(), AcGePoint3d(-kWidth, 0, 0));  // the bottom line's baseline
+    expectPoint(last->position(), AcGePoint3d(-abcd, 0, 0));  // the bottom line's baseline
     auto* first = static_cast<AcDbText*>(pieces[0]);
-    EXPECT_NEAR(first->position().x, -1.2, 1e-12);  // right-aligned
+    EXPECT_NEAR(first->position().x, -boldAb, 1e-12);  // right-aligned
     for (void* p : pieces) delete static_cast<AcDbEntity*>(p);
 
     // Words wrap at the width.
     mt.setContents("AB CD EF");
-    mt.setWidth(3.1);
+    const double abcdSpaced = acgiTextLength("AB CD");
+    mt.setWidth(abcdSpaced * 1.01);
     EXPECT_NEAR(mt.actualHeight(), 1.0 + 5.0 / 3.0, 1e-12);  // "AB CD" and "EF"
-    mt.setWidth(1.3);
+    mt.setWidth(std::min(abcdSpaced, acgiTextLength("CD EF")) * 0.99);  // a word a line
     EXPECT_NEAR(mt.actualHeight(), 1.0 + 2 * 5.0 / 3.0, 1e-12);
 
     // Mirrored about the Y axis it reads rightwards still.
     ASSERT_EQ(mt.transformBy(AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(), AcGeVector3d::kXAxis))), Acad::eOk);
     EXPECT_TRUE(mt.direction().isEqualTo(AcGeVector3d::kXAxis));
+}
+
+// Narrow letters take less room than an estimate gives them: a line of them fits a width an
+// estimate of 0.6 x height a character would overflow, and wide letters wrap where it would not.
+TEST_F(TextTest, MTextWrapsAtTheMeasuredWidthsOfItsRuns) {
+    AcDbMText mt;
+    mt.setTextHeight(1.0);
+    mt.setContents("iiiiiiii iiiiiiii");
+    mt.setWidth(17 * 0.6 * 0.9);
+    EXPECT_NEAR(mt.actualHeight(), 1.0, 1e-12);  // one line
+    mt.setContents("WWWWWWWW WWWWWWWW");
+    mt.setWidth(17 * 0.6 * 1.1);
+    EXPECT_NEAR(mt.actualHeight(), 1.0 + 5.0 / 3.0, 1e-12);  // two
+
+    // A run of twice the height is twice as wide, and makes the line taller.
+    mt.setContents("AB {\\H2x;CD} EF");
+    const double wide = acgiTextLength("AB ") + 2 * acgiTextLength("CD") + acgiTextLength(" EF");
+    mt.setWidth(wide * 1.01);
+    EXPECT_NEAR(mt.actualWidth(), wide, 1e-9);
+    EXPECT_NEAR(mt.actualHeight(), 2.0, 1e-12);
+    mt.setWidth(wide * 0.99);  // "EF" goes to a line of its own, spaced as the taller one
+    EXPECT_NEAR(mt.actualHeight(), 2.0 + 2.0 * 5.0 / 3.0, 1e-12);
+}
+
+// Inline codes for face, height and colour hold to the end of their group; stacked text is
+// drawn as two smaller runs with a bar between them.
+TEST_F(TextTest, MTextInlineCodesChangeTheRunsTheyReach) {
+    AcDbMText mt;
+    mt.setTextHeight(2.0);
+    mt.setContents("a{\\fDejaVu Serif|b1|i1;\\C1;b{\\H2.5;\\c16711680;c}d}\\H0.5x;e \\S1/2;");
+    char* plain = mt.text();
+    EXPECT_STREQ(plain, "abcde 1/2");
+    std::free(plain);
+    AcGiRecordingDraw rec;
+    mt.setColorIndex(3);
+    ASSERT_TRUE(rec.draw(&mt));
+    const std::vector<const AcGiPrimitive*> texts = rec.primitives(AcGiPrimitiveType::kText);
+    ASSERT_EQ(texts.size(), 7u);
+    const auto expectRun = [&](size_t i, const char* text, double height, int color) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(texts[i]->text, text);
+        EXPECT_NEAR(texts[i]->height, height, 1e-12);
+        EXPECT_EQ(texts[i]->effective.color, color);
+    };
+    expectRun(0, "a", 2.0, 3);
+    expectRun(1, "b", 2.0, 1);
+    expectRun(2, "c", 2.5, acgiNearestColorIndex(AcGiRgb{0, 0, 255}));
+    expectRun(3, "d", 2.0, 1);
+    expectRun(4, "e ", 1.0, 3);  // the group's end gave back the entity's colour and face
+    EXPECT_EQ(texts[0]->face, AcGiTextFace());
+    EXPECT_EQ(texts[1]->face, (AcGiTextFace{"DejaVu Serif", true, true}));
+    EXPECT_TRUE(texts[2]->effective.hasRgb);
+    EXPECT_EQ(texts[2]->effective.rgb, (AcGiRgb{0, 0, 255}));  // red in the low byte
+    EXPECT_FALSE(texts[3]->effective.hasRgb);
+    EXPECT_EQ(texts[4]->face, AcGiTextFace());
+    // Runs follow each other at their measured advances.
+    const AcGiTextFace serif{"DejaVu Serif", true, true};
+    EXPECT_NEAR(texts[1]->position.x - texts[0]->position.x, 2.0 * acgiTextLength("a"), 1e-9);
+    EXPECT_NEAR(texts[2]->position.x - texts[1]->position.x, 2.0 * acgiTextLength("b", serif), 1e-9);
+    EXPECT_NEAR(texts[3]->position.x - texts[2]->position.x, 2.5 * acgiTextLength("c", serif), 1e-9);
+    // 1 over 2 at 0.7 of the height, a bar between them.
+    EXPECT_EQ(texts[5]->text, "1");
+    EXPECT_EQ(texts[6]->text, "2");
+    EXPECT_NEAR(texts[5]->height, 0.7, 1e-12);
+    EXPECT_GT(texts[5]->position.y, texts[6]->position.y + 0.7);
+    ASSERT_EQ(rec.count(AcGiPrimitiveType::kPolyline), 1u);
+    const AcGiPrimitive* bar = rec.first(AcGiPrimitiveType::kPolyline);
+    EXPECT_GT(bar->points[0].y, texts[6]->position.y + 0.7);
+    EXPECT_LT(bar->points[0].y, texts[5]->position.y);
+
+    // Exploded, the runs keep their heights and colours.
+    AcDbVoidPtrArray pieces;
+    ASSERT_EQ(mt.explode(pieces), Acad::eOk);
+    ASSERT_EQ(pieces.length(), 8);
+    EXPECT_EQ(static_cast<AcDbEntity*>(pieces[1])->colorIndex(), 1);
+    EXPECT_NEAR(static_cast<AcDbText*>(pieces[2])->height(), 2.5, 1e-12);
+    EXPECT_TRUE(static_cast<AcDbEntity*>(pieces[7])->isKindOf(AcDbLine::desc()));
+    for (void* p : pieces) delete static_cast<AcDbEntity*>(p);
+
+    // Underlined, overlined and struck-through runs get their lines along their widths.
+    mt.setContents("a \\Lbb\\l {\\Oc\\Kd}e");
+    AcGiRecordingDraw lined;
+    ASSERT_TRUE(lined.draw(&mt));
+    const std::vector<const AcGiPrimitive*> runs = lined.primitives(AcGiPrimitiveType::kText);
+    const std::vector<const AcGiPrimitive*> rules = lined.primitives(AcGiPrimitiveType::kPolyline);
+    ASSERT_EQ(runs.size(), 5u);  // "a ", "bb", "c", "d", "e" (the lone space between draws nothing)
+    ASSERT_EQ(rules.size(), 4u);
+    EXPECT_NEAR(rules[0]->points[0].x, runs[1]->position.x, 1e-9);  // under "bb"
+    EXPECT_NEAR(rules[0]->points[1].x - rules[0]->points[0].x, 2.0 * acgiTextLength("bb"), 1e-9);
+    EXPECT_LT(rules[0]->points[0].y, runs[1]->position.y);
+    EXPECT_GT(rules[1]->points[0].y, runs[2]->position.y + 2.0);  // over "c"
+    EXPECT_GT(rules[2]->points[0].y, runs[3]->position.y + 2.0);  // over "d", and through it
+    EXPECT_GT(rules[3]->points[0].y, runs[3]->position.y);
+    EXPECT_LT(rules[3]->points[0].y, runs[3]->position.y + 2.0);
+
+    // \A puts a smaller run's middle or top where the tallest run of its line has them.
+    mt.setContents("{\\H2x;T}{\\A1;m}{\\A2;t}b");
+    AcGiRecordingDraw aligned;
+    ASSERT_TRUE(aligned.draw(&mt));
+    const std::vector<const AcGiPrimitive*> parts = aligned.primitives(AcGiPrimitiveType::kText);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_NEAR(parts[1]->position.y - parts[0]->position.y, 1.0, 1e-9);  // heights 4 and 2
+    EXPECT_NEAR(parts[2]->position.y - parts[0]->position.y, 2.0, 1e-9);
+    EXPECT_NEAR(parts[3]->position.y, parts[0]->position.y, 1e-9);
+
+    // Unbalanced and deeply nested groups, and codes without their end, stay harmless.
+    mt.setContents((std::string(100000, '{') + "x\\H" + std::string(5000, '}') + "\\S1/").c_str());
+    AcGiRecordingDraw deep;
+    ASSERT_TRUE(deep.draw(&mt));
+    EXPECT_EQ(deep.count(AcGiPrimitiveType::kText), 1u);
+    mt.setContents("\\H1e300x;huge \\H-1;\\Hx;\\C999;\\c-5;plain");
+    AcGiRecordingDraw odd;
+    ASSERT_TRUE(odd.draw(&mt));
+    ASSERT_EQ(odd.count(AcGiPrimitiveType::kText), 1u);
+    EXPECT_NEAR(odd.first(AcGiPrimitiveType::kText)->height, 2.0, 1e-12);
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ for target in $targets; do
     proxygraphics_fuzz) extra="$ROOT/host/gi/proxygraphicsreader.cpp" ;;
     lisp_fuzz) extra=$(cd "$ROOT/host" && host_objects ed/lisp*.cpp) ;;
     dxftokens_fuzz) extra="$ROOT/host/db/dxf/dxftokens.cpp" ;;
+    # The bit reader and the shared entity record pieces compiled in, instrumented.
+    dwgentityrecords_fuzz) extra="$ROOT/host/db/dwg/dwgbitreader.cpp $ROOT/host/db/dwg/dwgentityfields.cpp" ;;
     dlginit_fuzz) extra="$ROOT/host/win/dlginit.cpp" ;;
     aliases_fuzz) extra="$ROOT/host/ed/commandaliases.cpp" ;;
     previewimage_fuzz) extra="-I$ROOT/application $ROOT/application/browser/PreviewImage.cpp" ;;

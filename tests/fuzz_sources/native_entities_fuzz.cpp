@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the DWG and DXF readers of solids, traces, 3-D faces, splines and
-// leaders, then draws, measures and queries what was read. The first byte picks the class (bit 8
-// a leader, else bits 1 and 2) and the filer (bit 4).
+// Feeds arbitrary bytes to the DWG and DXF readers of solids, traces, 3-D faces, splines,
+// leaders, multiline text (its inline codes laid out) and multilines, then draws, measures and
+// queries what was read. The first byte picks the class (bit 32 a multiline, bit 16 multiline
+// text, bit 8 a leader, else bits 1 and 2) and the filer (bit 4).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,9 +14,15 @@
 #include "db/dxf/dxftokens.h"
 #include "db/entities/face.h"
 #include "db/entities/leader.h"
+#include "db/entities/mline.h"
+#include "db/entities/mtext.h"
 #include "db/entities/solid.h"
 #include "db/entities/spline.h"
+#include "gi/fontcaches.h"
 #include "gi/recorder.h"
+
+// Multiline text measures its runs in fonts: fontconfig's allocations live to the end.
+CADHOST_LEAK_CHECK_RULES
 
 namespace {
 AcDbDatabase* database() {
@@ -24,6 +31,8 @@ AcDbDatabase* database() {
 }
 
 std::unique_ptr<AcDbEntity> make(int kind) {
+    if (kind & 32) return std::make_unique<AcDbMline>();
+    if (kind & 16) return std::make_unique<AcDbMText>();
     if (kind & 8) return std::make_unique<AcDbLeader>();
     switch (kind & 3) {
     case 0: return std::make_unique<AcDbSolid>();
@@ -39,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* folder = std::getenv("ENTITY_FUZZ_SEEDS");
     if (!folder) return 0;
     AcDbDatabase* db = database();
-    for (int kind : {0, 1, 2, 3, 8}) {
+    for (int kind : {0, 1, 2, 3, 8, 16, 32}) {
         std::unique_ptr<AcDbEntity> entity = make(kind);
         if (kind == 3)
             entity = std::make_unique<AcDbSpline>(
@@ -48,6 +57,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(2, 2, 0), AcGePoint3d(4, 1, 0)})
                 leader->appendVertex(p);
             leader->setToSplineLeader();
+        }
+        if (auto* mline = AcDbMline::cast(entity.get())) {
+            std::vector<AcDbMline::Vertex> vertices;
+            for (double x : {0.0, 4.0, 8.0})
+                vertices.push_back({AcGePoint3d(x, x / 2, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0),
+                                    {{{0.0, 0.0}, {}}, {{-1.0, 0.0, 1.0, 2.0}, {0.5}}}});
+            mline->setVertices(vertices);
+        }
+        if (auto* mtext = AcDbMText::cast(entity.get())) {
+            mtext->setWidth(10);
+            mtext->setContents("a{\\fSerif|b1;\\H2x;\\C1;b} \\S1/2; {\\c255;c}\\Pd");
         }
         AcDbDwgMemoryFiler dwg(AcDb::kFileFiler, db);
         entity->dwgOutFields(&dwg);

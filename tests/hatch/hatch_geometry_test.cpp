@@ -6,6 +6,8 @@
 #include "db/core/extents.h"
 #include "db/entities/hatch.h"
 #include "db/entities/hatchfill.h"
+#include "db/entities/hatchpatterns.h"
+#include "gi/recorder.h"
 
 using cadhost::hatch::Polygon;
 
@@ -209,4 +211,46 @@ TEST(HatchGeometry, NonUniformScalingOnlyForStraightSolidLoops) {
     AcDbExtents ext;
     ASSERT_EQ(straight.getGeomExtents(ext), Acad::eOk);
     EXPECT_TRUE(near(ext.maxPoint(), AcGePoint3d(3, 1, 0)));
+}
+
+// A hatch naming a predefined pattern without its lines draws that pattern's line families at
+// its angle and scale (millimetres for a metric drawing, inches otherwise); an unknown name
+// draws nothing, and a moved hatch takes the lines along.
+TEST(HatchGeometry, NamedPatternsWithoutLinesDrawThePredefinedFamilies) {
+    std::vector<AcDbHatch::PatternLine> lines;
+    ASSERT_TRUE(cadhost::hatch::predefinedPattern("ansi37", 0.0, 2.0, true, lines));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[1].angle, 135.0);
+    EXPECT_NEAR(lines[0].offset.length(), 2 * 3.175, 1e-12);
+    EXPECT_NEAR(lines[0].offset.x, -2 * 3.175 * std::sqrt(0.5), 1e-12);  // across the 45-degree lines
+    ASSERT_TRUE(cadhost::hatch::predefinedPattern("ANSI33", std::numbers::pi / 6, 1.0, false, lines));
+    EXPECT_DOUBLE_EQ(lines[1].angle, 75.0);
+    EXPECT_NEAR(lines[1].base.x, 0.176776695 * std::cos(std::numbers::pi / 6), 1e-9);
+    EXPECT_EQ(lines[1].dashes, (std::vector<double>{.125, -.0625}));
+    EXPECT_FALSE(cadhost::hatch::predefinedPattern("NOSUCH", 0.0, 1.0, true, lines));
+    EXPECT_FALSE(cadhost::hatch::predefinedPattern("ANSI31", 0.0, 0.0, true, lines));
+
+    AcDbHatch h;
+    ASSERT_EQ(h.setPattern(AcDbHatch::kPreDefined, "ANSI31"), Acad::eOk);
+    ASSERT_EQ(h.appendLoop(square(10)), Acad::eOk);
+    AcGiRecordingDraw rec;
+    EXPECT_TRUE(rec.draw(&h));
+    const std::vector<const AcGiPrimitive*> segments = rec.primitives(AcGiPrimitiveType::kPolyline);
+    // 45-degree lines 3.175 apart across a square of 20: the diagonal span over the spacing.
+    EXPECT_NEAR(static_cast<double>(segments.size()), 20 * std::sqrt(2.0) / 3.175, 1.0);
+    for (const AcGiPrimitive* s : segments) {
+        const AcGeVector3d d = s->points[1] - s->points[0];
+        EXPECT_NEAR(std::fabs(d.x), std::fabs(d.y), 1e-9);
+    }
+    EXPECT_TRUE(h.patternLines().empty());  // drawing does not change what is kept
+    ASSERT_EQ(h.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0))), Acad::eOk);
+    ASSERT_EQ(h.patternLines().size(), 1u);
+    EXPECT_NEAR(h.patternLines()[0].base.x, 1.0, 1e-12);
+
+    AcDbHatch unknown;
+    ASSERT_EQ(unknown.setPattern(AcDbHatch::kPreDefined, "NOSUCH"), Acad::eOk);
+    ASSERT_EQ(unknown.appendLoop(square(10)), Acad::eOk);
+    rec.clear();
+    EXPECT_TRUE(rec.draw(&unknown));
+    EXPECT_EQ(rec.count(AcGiPrimitiveType::kPolyline), 0u);
 }

@@ -47,6 +47,12 @@ std::string linePattern() {
                            {44, "0"}, {45, "-4.490128"}, {46, "4.490128"}, {79, "0"}, {98, "0"}}));
 }
 
+// ANSI31 named without its lines, scaled by 2: drawn with the pattern's own lines.
+std::string namedPattern() {
+    return drawing(hatchHead("ANSI31", false, "1") + groups({{92, "1"}}) + squareEdges("0", "100") +
+                   groups({{75, "0"}, {76, "1"}, {52, "0"}, {41, "2"}, {77, "0"}, {78, "0"}, {98, "0"}}));
+}
+
 // A square with a round island (a full circle edge) and a clockwise polyline square inside that.
 std::string island() {
     return drawing(hatchHead("SOLID", true, "3") + groups({{92, "1"}}) + squareEdges("0", "100") +
@@ -74,12 +80,16 @@ protected:
     // The program's picture of the drawing and the drawing as it saves it; then what ezdxf
     // makes of the saved drawing: both coverages (-1 when the peers are missing).
     std::pair<double, double> compare(const std::string& name, const std::string& dxf) {
+        exportAndSave(name, dxf);
+        return peerCoverage(file(name + "-saved.dxf"), file(name + ".png"));
+    }
+    // The program's picture of the drawing (name.png) and the drawing as it saves it (name-saved.dxf).
+    void exportAndSave(const std::string& name, const std::string& dxf) {
         std::ofstream(file(name + ".dxf")) << dxf;
         EXPECT_EQ(program("'" + file(name + ".dxf") + "'", "EXPORT\n" + file(name + ".png") + "\nExtents\n\nSAVEAS\n" +
                                                                 file(name + "-saved.dxf") + "\nQUIT\n"),
                   0)
             << out;
-        return peerCoverage(file(name + "-saved.dxf"), file(name + ".png"));
     }
     // How much of the picture's ink ezdxf inks too, and of ezdxf's the picture (-1 without peers).
     std::pair<double, double> peerCoverage(const std::string& dxf, const std::string& png) {
@@ -105,6 +115,21 @@ TEST_F(HatchPictures, TheProgramAndEzdxfInkTheSameHatches) {
         EXPECT_GE(covered, 0.9) << out;
         EXPECT_GE(back, 0.9) << out;
     }
+}
+
+// A hatch that names a predefined pattern without carrying its lines is drawn as ezdxf draws
+// the same hatch with the lines the pattern file gives; it is saved naming it still.
+TEST_F(HatchPictures, NamedPatternsWithoutLinesDrawThePredefinedLines) {
+    std::ofstream(file("lines.dxf")) << linePattern();
+    exportAndSave("named", namedPattern());  // ezdxf draws no lines for a name alone
+    const auto [ours, theirs] = peerCoverage(file("lines.dxf"), file("named.png"));
+    if (ours < 0) GTEST_SKIP() << "ezdxf or matplotlib is missing";
+    EXPECT_GE(ours, 0.95) << out;
+    EXPECT_GE(theirs, 0.95) << out;
+    std::ifstream in(file("named-saved.dxf"));
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(saved.find("ANSI31"), std::string::npos);
+    EXPECT_EQ(saved.find("\n 53\n"), std::string::npos);  // no pattern lines written
 }
 
 // MOVE, ROTATE, MIRROR (keeping the source) and SCALE: the pictures still agree, and four

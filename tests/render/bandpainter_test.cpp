@@ -1,7 +1,10 @@
-// Drawing in bands: the same pixels as the whole image drawn at once by Cairo.
+// Drawing in bands: the same pixels in every band as the whole image drawn at once, and those
+// as Cairo draws them (segments and circles, drawn without it, to a few levels of the edges).
 #include <gtest/gtest.h>
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -55,7 +58,17 @@ void scene(cairo_t* cr, gi::BandPainter* bands) {
             const double s = size(rng) / 3, a = angle(rng);
             cairo_matrix_init(&fm, s * std::cos(a), s * std::sin(a), -s * std::sin(a), s * std::cos(a), 0, 0);
             const double tx = x(rng), ty = y(rng);
-            bands ? bands->text("Band 12", fm, tx, ty, rgb, width) : acgiShowText(cr, "Band 12", fm, tx, ty);
+            const char* text = i % 2 ? "Band 12" : "\xc3\x89g \xc3\x85j";  // accents and descenders
+            if (!bands) {
+                acgiShowText(cr, text, fm, tx, ty);
+            } else if (i % 3) {  // the rows its glyphs reach, with room for hinting
+                cairo_text_extents_t e;
+                cairo_set_font_matrix(cr, &fm);
+                cairo_text_extents(cr, text, &e);
+                bands->text(text, fm, tx, ty, rgb, width, AcGiTextFace(), ty + e.y_bearing - 2, ty + e.y_bearing + e.height + 2);
+            } else {
+                bands->text(text, fm, tx, ty, rgb, width);
+            }
             continue;
         }
         const auto move = [&](double px, double py) { bands ? bands->moveTo(px, py) : cairo_move_to(cr, px, py); };
@@ -111,11 +124,15 @@ std::vector<unsigned char> picture(int bands, size_t shapesPerRound = 65536) {
 }
 
 TEST(BandPainter, BandsMakeThePixelsOfTheWholeImage) {
-    const std::vector<unsigned char> whole = picture(0);
+    const std::vector<unsigned char> byCairo = picture(0);
     size_t inked = 0;
-    for (size_t i = 0; i < whole.size(); i += 4) inked += std::memcmp(&whole[i], "\xff\xff\xff\xff", 4) != 0;
-    EXPECT_GT(inked, whole.size() / 8);  // the scene covers much of the image
-    for (int bands : {1, 3, 8}) EXPECT_TRUE(picture(bands) == whole) << bands << " bands";
+    for (size_t i = 0; i < byCairo.size(); i += 4) inked += std::memcmp(&byCairo[i], "\xff\xff\xff\xff", 4) != 0;
+    EXPECT_GT(inked, byCairo.size() / 8);  // the scene covers much of the image
+    const std::vector<unsigned char> whole = picture(1);
+    int most = 0;
+    for (size_t i = 0; i < whole.size(); ++i) most = std::max(most, std::abs(int(whole[i]) - int(byCairo[i])));
+    EXPECT_LE(most, 24);
+    for (int bands : {3, 8}) EXPECT_TRUE(picture(bands) == whole) << bands << " bands";
     // Rounds drawn while the next gather.
     EXPECT_TRUE(picture(8, 97) == whole);
 }

@@ -11,6 +11,7 @@
 #include "db/entities/arc.h"
 #include "db/entities/circle.h"
 #include "db/entities/line.h"
+#include "db/entities/mtext.h"
 #include "db/entities/text.h"
 #include "gi/renderer.h"
 #include "gi/svgwriter.h"
@@ -126,6 +127,31 @@ TEST(SvgText, TextEntityIsEscapedAndPlaced) {
 }
 
 // Circles and arcs become cubic pieces whose ends and middles lie on the curve.
+// Runs of multiline text in faces and colours of their own keep them in the SVG file: the
+// family (escaped), bold, italic and the true colour; the plain run has none of them.
+TEST(SvgText, MultilineTextRunsKeepTheirFacesAndColours) {
+    AcDbDatabase db;
+    auto* m = new AcDbMText;
+    m->setLocation(AcGePoint3d(20, 30, 0));
+    m->setTextHeight(5);
+    m->setContents("a{\\fDejaVu \"Serif\"|b1|i1;\\c65280;b}");
+    append(db, m);
+    const std::string path = tempPath("mtext.svg");
+    AcGiRenderer renderer(fixedView());
+    ASSERT_EQ(renderer.renderToSvg(&db, path.c_str()), Acad::eOk) << renderer.lastError();
+    const std::string svg = readFile(path);
+    EXPECT_TRUE(wellFormedXml(svg)) << svg;
+    const auto texts = elements(svg, "text");
+    ASSERT_EQ(texts.size(), 2u) << svg;
+    EXPECT_EQ(attribute(texts[0], "font-family"), "");
+    EXPECT_EQ(attribute(texts[0], "font-weight"), "");
+    EXPECT_EQ(attribute(texts[1], "font-family"), "DejaVu &quot;Serif&quot;");
+    EXPECT_EQ(attribute(texts[1], "font-weight"), "bold");
+    EXPECT_EQ(attribute(texts[1], "font-style"), "italic");
+    EXPECT_EQ(attribute(texts[1], "fill"), "rgb(0%,100%,0%)");
+    std::remove(path.c_str());
+}
+
 TEST(SvgCurves, CirclesAndArcsFollowTheCurve) {
     AcDbDatabase db;
     auto* circle = new AcDbCircle(AcGePoint3d(20, 20, 0), AcGeVector3d::kZAxis, 10);

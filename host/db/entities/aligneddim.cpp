@@ -2,6 +2,7 @@
 #include "rx/rxclass.h"
 #include <cmath>
 #include "db/entities/entitysupport.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbAlignedDimension, AcDbDimension, "DIMENSION", ACRX_HOST_CONS(AcDbAlignedDimension))
 
@@ -113,6 +114,13 @@ Acad::ErrorStatus AcDbAlignedDimension::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbDimension::dwgInFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        readLinearPoints(filer, points());
+        const double oblique = f->data().BD();
+        if ((es = f->filerStatus()) != Acad::eOk) return es;
+        m_oblique = std::isfinite(oblique) ? oblique : 0.0;
+        return f->filerStatus();
+    }
     readLinearPoints(filer, points());
     filer->readDouble(&m_oblique);
     dwgInTextLayout(filer);

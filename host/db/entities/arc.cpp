@@ -6,6 +6,7 @@
 #include "db/entities/entitysupport.h"
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbArc, AcDbCurve, "ARC", ACRX_HOST_CONS(AcDbArc))
 
@@ -409,6 +410,15 @@ Acad::ErrorStatus AcDbArc::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        cadhost::db::dwg::CircleFields c;
+        const bool usable = readCircleFields(f->data(), c);
+        const double a0 = f->data().BD();
+        const double a1 = f->data().BD();
+        if (f->filerStatus() != Acad::eOk || !usable) return cadhost::db::dwg::rejectRecord(*f);
+        setFromFile(c.center, c.radius, c.thickness, c.normal, a0, a1);
+        return f->filerStatus();
+    }
     AcGePoint3d c;
     double r = 0.0, a0 = 0.0, a1 = 0.0, t = 0.0;
     AcGeVector3d n;
@@ -468,11 +478,15 @@ Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer) {
     }
     if (es != Acad::eOk) return es;
     if (!std::isfinite(r) || r < 0) return filer->setError(Acad::eInvalidDxfCode, "arc radius %g", r);
+    setFromFile(c, r, t, n, a0, a1);
+    return filer->filerStatus();
+}
+
+void AcDbArc::setFromFile(const AcGePoint3d& c, double r, double t, const AcGeVector3d& n, double a0, double a1) {
     if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
     m_center = cadhost::ent::fromOcs(c, m_normal);
     m_radius = r;
     m_start = validAngle(a0);
     m_end = validAngle(a1);
     m_thickness = t;
-    return filer->filerStatus();
 }

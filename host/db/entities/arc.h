@@ -87,6 +87,9 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 private:
+    // Takes the fields of a file: the centre in the plane of the normal, angles in radians.
+    void setFromFile(const AcGePoint3d& center, double radius, double thickness, const AcGeVector3d& normal,
+                     double startAngle, double endAngle);
     double sweep() const;
     void draw(AcGiGeometry& geometry) const;
     // Reshapes through three points (projected into the plane); false when they are collinear.

@@ -4,6 +4,7 @@
 #include "db/entities/entitysupport.h"
 #include "db/core/hostinternal.h"
 #include "rx/print.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbAttributeDefinition, AcDbText, "ATTDEF", ACRX_HOST_CONS(AcDbAttributeDefinition))
 
@@ -115,6 +116,17 @@ Acad::ErrorStatus AcDbAttributeDefinition::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbText::dwgInFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        cadhost::ent::AttributeFields fields = m_fields;
+        if (fields.readDwgFile(f->data())) {
+            std::string prompt = cadhost::db::dwg::readText(f->data());
+            if (f->filerStatus() == Acad::eOk) {
+                m_fields = std::move(fields);
+                m_prompt = std::move(prompt);
+            }
+        }
+        return f->filerStatus();
+    }
     m_fields.tag = cadhost::db::readDwgText(filer);
     m_prompt = cadhost::db::readDwgText(filer);
     m_fields.dwgInRest(filer);

@@ -5,6 +5,7 @@
 #include "db/entities/entitysupport.h"
 #include "db/core/hostinternal.h"
 #include "rx/print.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbAttribute, AcDbText, "ATTRIB", ACRX_HOST_CONS(AcDbAttribute))
 
@@ -110,6 +111,10 @@ Acad::ErrorStatus AcDbAttribute::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbText::dwgInFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        m_fields.readDwgFile(f->data());
+        return f->filerStatus();
+    }
     m_fields.tag = cadhost::db::readDwgText(filer);
     m_fields.dwgInRest(filer);
     return filer->filerStatus();

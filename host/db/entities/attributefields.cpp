@@ -1,4 +1,6 @@
 #include "db/entities/attributefields.h"
+#include <utility>
+#include "db/dwg/dwgentityfields.h"
 #include "db/dxf/dxffiler.h"
 #include "db/entities/entitysupport.h"
 #include "rx/print.h"
@@ -20,6 +22,17 @@ void AttributeFields::dwgInRest(AcDbDwgFiler* filer) {
     filer->readInt16(&flags);
     filer->readBool(&lockPosition);
     flags &= 15;
+}
+
+bool AttributeFields::readDwgFile(cadhost::db::dwg::DwgBitReader& data) {
+    std::string t = cadhost::db::dwg::readText(data);
+    const auto length = static_cast<Adesk::UInt16>(data.BS());
+    const uint8_t f = data.RC();
+    if (!data.ok()) return false;
+    tag = std::move(t);
+    fieldLength = length;
+    flags = static_cast<Adesk::Int16>(f & 15);
+    return true;
 }
 
 void AttributeFields::dxfOut(AcDbDxfFiler* filer, int verticalMode) const {

@@ -3,6 +3,7 @@
 // length, the flags of group 70 and the position lock; host-internal.
 #include <string>
 #include "db/core/filer.h"
+#include "db/dwg/dwgbitreader.h"
 #include "rx/ads.h"
 
 namespace cadhost::ent {
@@ -18,6 +19,9 @@ struct AttributeFields {
     // write and read what follows.
     void dwgOutRest(AcDbDwgFiler* filer) const;
     void dwgInRest(AcDbDwgFiler* filer);
+    // A .dwg file's record (after the text part): tag, field length and flags; false, keeping
+    // nothing, when they are not there.
+    bool readDwgFile(cadhost::db::dwg::DwgBitReader& data);
     // DXF: groups 2, 70, 73 and 280 (74, the vertical mode, belongs to the text part).
     void dxfOut(AcDbDxfFiler* filer, int verticalMode) const;
     bool dxfInGroup(const resbuf& rb);

@@ -12,6 +12,7 @@
 #include "db/tables/symtab.h"
 #include "gi/geometry.h"
 #include "rx/print.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity, "INSERT", ACRX_HOST_CONS(AcDbBlockReference))
 
@@ -598,6 +599,50 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        // INSERT, and the same start of MINSERT.
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        const AcGePoint3d position = r.BD3();  // in the plane of the normal
+        double sx = 1.0, sy = 1.0, sz = 1.0;
+        if (r.atLeast(DwgVersion::R2000)) {
+            switch (r.BB()) {
+            case 3: break;  // 1, 1, 1
+            case 1:
+                sy = r.DD(1.0);
+                sz = r.DD(1.0);
+                break;
+            case 2: sx = sy = sz = r.RD(); break;
+            default:
+                sx = r.RD();
+                sy = r.DD(sx);
+                sz = r.DD(sx);
+                break;
+            }
+        } else {
+            sx = r.BD();
+            sy = r.BD();
+            sz = r.BD();
+        }
+        const double rotation = r.BD();
+        const AcGeVector3d normal = r.BD3().asVector();
+        const bool hasAttributes = r.B();
+        const int64_t ownedCount = hasAttributes && r.atLeast(DwgVersion::R2004) ? r.BL() : -1;
+        const AcDbObjectId block = f->readId();
+        OwnedEntities attributes;
+        if (hasAttributes) readOwnedEntities(*f, ownedCount, attributes);
+        if ((es = f->filerStatus()) != Acad::eOk) return es;
+        if (!isFinite(position)) return rejectRecord(*f);
+        if (!unitNormal(normal, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        m_position = fromOcs(position, m_normal);
+        m_scale.set(validScale(sx) ? sx : 1.0, validScale(sy) ? sy : 1.0, validScale(sz) ? sz : 1.0);
+        m_rotation = std::isfinite(rotation) ? rotation : 0.0;
+        m_block = block;
+        m_blockName.clear();
+        m_attributes = std::move(attributes.ids);
+        m_sequenceEnd = attributes.sequenceEnd;
+        return f->filerStatus();
+    }
     AcDbHardPointerId block;
     char* name = nullptr;
     AcGePoint3d position;

@@ -6,6 +6,7 @@
 #include "db/entities/entitysupport.h"
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbCircle, AcDbCurve, "CIRCLE", ACRX_HOST_CONS(AcDbCircle))
 
@@ -300,6 +301,12 @@ Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        cadhost::db::dwg::CircleFields c;
+        if (!readCircleFields(f->data(), c)) return cadhost::db::dwg::rejectRecord(*f);
+        setFromFile(c.center, c.radius, c.thickness, c.normal);
+        return f->filerStatus();
+    }
     AcGePoint3d c;
     double r = 0.0, t = 0.0;
     AcGeVector3d n;
@@ -350,9 +357,13 @@ Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* filer) {
     }
     if (es != Acad::eOk) return es;
     if (!std::isfinite(r) || r < 0) return filer->setError(Acad::eInvalidDxfCode, "circle radius %g", r);
+    setFromFile(c, r, t, n);
+    return filer->filerStatus();
+}
+
+void AcDbCircle::setFromFile(const AcGePoint3d& c, double r, double t, const AcGeVector3d& n) {
     if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
     m_center = cadhost::ent::fromOcs(c, m_normal);
     m_radius = r;
     m_thickness = t;
-    return filer->filerStatus();
 }

@@ -74,6 +74,8 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 private:
+    // Takes the fields of a file: the centre in the plane of the normal.
+    void setFromFile(const AcGePoint3d& center, double radius, double thickness, const AcGeVector3d& normal);
     void draw(AcGiGeometry& geometry) const;
     AcGePoint3d m_center;
     double m_radius = 0.0;

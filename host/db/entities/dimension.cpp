@@ -11,6 +11,7 @@
 #include "db/entities/text.h"
 #include "gi/geometry.h"
 #include "rx/print.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbDimension, AcDbEntity, "DIMENSION", ACRX_NO_CONS)
 
@@ -146,9 +147,13 @@ double dimReal(AcDbDatabase* db, const char* name, double fallback) {
 }
 }  // namespace
 
-double AcDbDimension::arrowSize(AcDbDatabase* db) {
+double AcDbDimension::arrowSize(AcDbDatabase* db, double sizeOverride, double scaleOverride) {
     const double fallback = Sizes().arrow;
-    return db ? dimReal(db, "DIMASZ", fallback) * dimScale(db) : fallback;
+    const double size = std::isfinite(sizeOverride) && sizeOverride >= 0 ? sizeOverride
+                        : db                                            ? dimReal(db, "DIMASZ", fallback)
+                                                                        : fallback;
+    const double scale = std::isfinite(scaleOverride) && scaleOverride > 0 ? scaleOverride : db ? dimScale(db) : 1.0;
+    return size * scale;
 }
 
 AcDbDimension::Sizes AcDbDimension::sizes() const {
@@ -332,6 +337,44 @@ Acad::ErrorStatus AcDbDimension::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        // The part every dimension record starts with; the kind's own points follow.
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        const AcGeVector3d normal = r.BD3().asVector();
+        const AcGePoint2d middle = r.RD2();
+        const double elevation = r.BD();
+        const uint8_t flags = r.RC();
+        std::string text = readText(r);
+        const double textRotation = r.BD();
+        const double horizontal = r.BD();
+        for (int i = 0; i < 4; ++i) r.BD();  // the block's scale and rotation, as drawn
+        TextLayout layout = m_textLayout;
+        if (r.atLeast(DwgVersion::R2000)) {
+            layout.attachment = r.BS();
+            layout.spacingStyle = r.BS();
+            layout.spacingFactor = r.BD();
+            r.BD();  // the measurement: worked out
+        }
+        r.RD2();  // where baseline and continued copies go
+        const AcDbObjectId style = f->readId();
+        const AcDbObjectId block = f->readId();
+        if ((es = f->filerStatus()) != Acad::eOk) return es;
+        if (!isFinite(middle) || !std::isfinite(elevation)) return rejectRecord(*f);
+        if (!unitNormal(normal, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        m_textPosition = fromOcs(AcGePoint3d(middle.x, middle.y, elevation), m_normal);
+        m_userTextPosition = !(flags & 1);  // a clear bit 0: the text is where the user put it
+        m_text = std::move(text);
+        m_textRotation = std::isfinite(textRotation) ? textRotation : 0.0;
+        if (std::isfinite(horizontal)) layout.horizontalDirection = horizontal;
+        if (!std::isfinite(layout.spacingFactor)) layout.spacingFactor = m_textLayout.spacingFactor;
+        m_textLayout = layout;
+        m_style = style;
+        m_styleName.clear();
+        m_block = block;
+        m_blockName.clear();
+        return f->filerStatus();
+    }
     AcDbHardPointerId block, style;
     AcGePoint3d position;
     bool user = false;

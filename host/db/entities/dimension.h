@@ -41,8 +41,9 @@ public:
     Acad::ErrorStatus measurement(double& value) const;
     // The text as drawn.
     std::string displayText() const;
-    // The arrow size of the drawing's dimensions: DIMASZ times DIMSCALE (0.18 without them).
-    static double arrowSize(AcDbDatabase* db);
+    // The arrow size of the drawing's dimensions: DIMASZ times DIMSCALE (0.18 without them);
+    // values of an entity's own overrides (non-negative, a positive scale) take their place.
+    static double arrowSize(AcDbDatabase* db, double sizeOverride = -1.0, double scaleOverride = -1.0);
 
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void list() const override;

@@ -6,6 +6,7 @@
 #include "db/entities/entitysupport.h"
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbEllipse, AcDbCurve, "ELLIPSE", ACRX_HOST_CONS(AcDbEllipse))
 
@@ -570,6 +571,18 @@ Acad::ErrorStatus AcDbEllipse::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbEllipse::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        cadhost::db::dwg::DwgBitReader& r = f->data();
+        const AcGePoint3d c = r.BD3();
+        const AcGeVector3d major = r.BD3().asVector();  // world, from the centre
+        const AcGeVector3d n = r.BD3().asVector();
+        const double ratio = r.BD();
+        const double s = r.BD();
+        const double e = r.BD();
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        if (!setFromFile(c, major, n, ratio, s, e)) return cadhost::db::dwg::rejectRecord(*f);
+        return f->filerStatus();
+    }
     AcGePoint3d c;
     AcGeVector3d n, M;
     double r = 1.0, s = 0.0, e = kTwoPi;
@@ -628,16 +641,26 @@ Acad::ErrorStatus AcDbEllipse::dxfInFields(AcDbDxfFiler* filer) {
         }
     }
     if (es != Acad::eOk) return es;
-    if (!std::isfinite(r) || r <= 0 || !std::isfinite(s) || !std::isfinite(e))
-        return filer->setError(Acad::eInvalidDxfCode, "ellipse ratio %g, parameters %g %g", r, s, e);
-    if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
-    M -= m_normal * M.dotProduct(m_normal);
-    if (M.isZeroLength()) return filer->setError(Acad::eInvalidDxfCode, "ellipse without a major axis");
+    if (!setFromFile(c, M, n, r, s, e))
+        return filer->setError(Acad::eInvalidDxfCode, "ellipse ratio %g, parameters %g %g, or no major axis", r, s, e);
+    return filer->filerStatus();
+}
+
+bool AcDbEllipse::setFromFile(const AcGePoint3d& c, AcGeVector3d M, const AcGeVector3d& n, double r, double s,
+                              double e) {
+    if (!std::isfinite(r) || r <= 0 || !std::isfinite(s) || !std::isfinite(e) || !cadhost::db::dwg::isFinite(c) ||
+        !cadhost::db::dwg::isFinite(M))
+        return false;
+    AcGeVector3d unit;
+    if (!cadhost::ent::unitNormal(n, unit)) unit = AcGeVector3d::kZAxis;
+    M -= unit * M.dotProduct(unit);
+    if (M.isZeroLength()) return false;
+    m_normal = unit;
     m_center = c;
     m_major = M;
     m_ratio = 1.0;
     setParams(s, e);
     if (r <= 1.0) m_ratio = r;
     else setAxes(M, M.length() * r);  // a ratio above 1 names the longer axis minor: swap
-    return filer->filerStatus();
+    return true;
 }

@@ -103,6 +103,10 @@ private:
     // The parameter of t within [start, end] (a whole turn on when needed), or false.
     bool inRange(double t, double& inside) const;
     void setParams(double start, double end);
+    // Takes the axes and parameters a file gives (a ratio above 1 names the longer axis minor);
+    // false, changing nothing, when they make no ellipse.
+    bool setFromFile(const AcGePoint3d& center, AcGeVector3d major, const AcGeVector3d& normal, double ratio,
+                     double start, double end);
     // The axis at parameter 0 becomes `axis`, the one at pi/2 gets length `other`; when that
     // makes the second axis the longer, the axes trade places and parameters shift.
     void setAxes(const AcGeVector3d& axis, double other);

@@ -6,6 +6,7 @@
 #include "gi/geometry.h"
 #include "rx/print.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbFace, AcDbEntity, "3DFACE", ACRX_HOST_CONS(AcDbFace))
 
@@ -175,6 +176,35 @@ Acad::ErrorStatus AcDbFace::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbFace::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        AcGePoint3d p[4];
+        int flags = 0;
+        if (r.atLeast(DwgVersion::R2000)) {
+            // Each corner patches the one before; the first's z is left out when it is 0.
+            const bool noFlags = r.B();
+            const bool flat = r.B();
+            p[0].x = r.RD();
+            p[0].y = r.RD();
+            if (!flat) p[0].z = r.RD();
+            for (int i = 1; i < 4; ++i) {
+                p[i].x = r.DD(p[i - 1].x);
+                p[i].y = r.DD(p[i - 1].y);
+                p[i].z = r.DD(p[i - 1].z);
+            }
+            if (!noFlags) flags = r.BS();
+        } else {
+            for (AcGePoint3d& q : p) q = r.BD3();
+            flags = r.BS();
+        }
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        for (const AcGePoint3d& q : p)
+            if (!isFinite(q)) return rejectRecord(*f);
+        for (int i = 0; i < 4; ++i) m_points[i] = p[i];
+        m_invisible = flags & 15;
+        return f->filerStatus();
+    }
     AcGePoint3d p[4];
     Adesk::Int16 flags = 0;
     for (AcGePoint3d& q : p) filer->readPoint3d(&q);

@@ -1,4 +1,5 @@
 #include "db/entities/hatch.h"
+#include "db/entities/hatchpatterns.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "gi/geometry.h"
 #include "rx/print.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, "HATCH", ACRX_HOST_CONS(AcDbHatch))
 
@@ -227,6 +229,16 @@ Acad::ErrorStatus AcDbHatch::setPatternProperties(double angle, double scale, bo
     return Acad::eOk;
 }
 const std::vector<AcDbHatch::PatternLine>& AcDbHatch::patternLines() const { assertReadEnabled(); return m_d.lines; }
+
+std::vector<AcDbHatch::PatternLine> AcDbHatch::namedLines() const {
+    std::vector<PatternLine> lines;
+    if (m_d.solid || m_d.patternType != kPreDefined) return lines;
+    AcDbDatabase* db = database();
+    if (!cadhost::hatch::predefinedPattern(m_d.name, m_d.angle, m_d.scale, !db || db->headerInt("MEASUREMENT", 1) != 0,
+                                           lines))
+        lines.clear();
+    return lines;
+}
 Acad::ErrorStatus AcDbHatch::setPatternLines(const std::vector<PatternLine>& lines) {
     for (const PatternLine& l : lines)
         if (!std::isfinite(l.angle) || !finite(l.base) || !finite(l.offset) ||
@@ -316,8 +328,10 @@ Adesk::Boolean AcDbHatch::worldDraw(AcGiWorldDraw* mode) {
         if (gradient) traits.setColor(color);
         return Adesk::kTrue;
     }
+    // A pattern named without its lines draws the predefined pattern of that name.
+    const std::vector<PatternLine> named = m_d.lines.empty() ? namedLines() : std::vector<PatternLine>();
     AcGePoint3d seg[2];
-    bool drawn = cadhost::hatch::patternSegments(loops, m_d.lines, kMaxPatternLines, kMaxPatternSegments,
+    bool drawn = cadhost::hatch::patternSegments(loops, m_d.lines.empty() ? named : m_d.lines, kMaxPatternLines, kMaxPatternSegments,
                                                  [&](const AcGePoint2d& a, const AcGePoint2d& b) {
                                                      seg[0] = world(a);
                                                      seg[1] = world(b);
@@ -435,7 +449,8 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& xform) {
             }
         }
     }
-    std::vector<PatternLine> lines = m_d.lines;
+    // A pattern named without its lines gets them, so that they move with the hatch.
+    std::vector<PatternLine> lines = m_d.lines.empty() ? namedLines() : m_d.lines;
     for (PatternLine& l : lines) {
         l.angle = mapAngle(l.angle);
         l.base = mapPoint(l.base);
@@ -527,6 +542,7 @@ Acad::ErrorStatus AcDbHatch::dwgOutFields(AcDbDwgFiler* f) const {
 Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* f) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(f); es != Acad::eOk) return es;
+    if (auto* file = cadhost::db::dwg::DwgFileFiler::cast(f)) return readDwgFile(*file);
     Data h;  // read aside: a failed read changes nothing
     char* name = nullptr;
     Adesk::Int32 style = 0, type = 0;
@@ -615,6 +631,156 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* f) {
     if (!cadhost::ent::unitNormal(h.normal, h.normal)) h.normal = AcGeVector3d::kZAxis;
     m_d = std::move(h);
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::readDwgFile(cadhost::db::dwg::DwgFileFiler& f) {
+    using namespace cadhost::db::dwg;
+    DwgBitReader& r = f.data();
+    Data h;  // read aside: a failed read changes nothing
+    auto group = [&h](int code, double real, int32_t integer, const char* text = nullptr) {
+        resbuf rb{};
+        rb.restype = static_cast<short>(code);
+        if (text) rb.resval.rstring = const_cast<char*>(text);
+        else if (code >= 460 && code <= 469) rb.resval.rreal = real;
+        else if (code == 63) rb.resval.rint = static_cast<short>(integer);
+        else rb.resval.rlong = integer;
+        keepGroup(h.gradient, rb);
+    };
+    if (r.atLeast(DwgVersion::R2004)) {
+        // The gradient, kept as the groups a DXF file of the release gives it.
+        group(450, 0, r.BL());
+        group(451, 0, r.BL());
+        const double angle = r.BD();
+        const double shift = r.BD();
+        group(452, 0, r.BL());
+        const double tint = r.BD();
+        const int64_t colors = r.BL();
+        if (!countFits(r, colors, 2 + 2 + 2 + 8)) return f.filerStatus();
+        group(453, 0, static_cast<int32_t>(colors));
+        group(460, angle, 0);
+        group(461, shift, 0);
+        group(462, tint, 0);
+        for (int64_t i = 0; i < colors && r.ok(); ++i) {
+            group(463, r.BD(), 0);
+            group(63, 0, r.BS());
+            group(421, 0, r.BL() & 0xFFFFFF);
+            r.RC();
+        }
+        const std::string name = readText(r);
+        group(470, 0, 0, name.c_str());
+    }
+    h.elevation = r.BD();
+    h.normal = r.BD3().asVector();
+    h.name = readText(r);
+    h.solid = r.B();
+    h.associative = r.B();
+    const int64_t loops = r.BL();
+    if (!countFits(r, loops, 4)) return f.filerStatus();
+    std::vector<int64_t> sourceCounts;
+    bool derived = false;
+    for (int64_t i = 0; i < loops && r.ok(); ++i) {
+        Loop& l = h.loops.emplace_back();
+        l.flags = r.BL();
+        derived = derived || (l.flags & kDerived);
+        if (l.flags & kPolyline) {
+            l.hasBulge = r.B();
+            l.closed = r.B();
+            const int64_t n = r.BL();
+            if (!countFits(r, n, l.hasBulge ? 130 : 128)) return f.filerStatus();
+            l.vertices.resize(static_cast<size_t>(n));
+            for (Vertex& v : l.vertices) {
+                v.point = r.RD2();
+                if (l.hasBulge) v.bulge = r.BD();
+            }
+        } else {
+            l.hasBulge = false;
+            const int64_t n = r.BL();
+            if (!countFits(r, n, 8)) return f.filerStatus();
+            for (int64_t k = 0; k < n && r.ok(); ++k) {
+                Edge& e = l.edges.emplace_back();
+                e.type = r.RC();
+                switch (e.type) {
+                case kLine:
+                    e.a = r.RD2();
+                    e.b = r.RD2();
+                    break;
+                case kCirArc:
+                case kEllArc:
+                    // Angles in radians here, in degrees as kept.
+                    e.a = r.RD2();
+                    if (e.type == kEllArc) e.b = r.RD2();
+                    e.radius = r.BD();
+                    e.startAngle = r.BD() / kDeg;
+                    e.endAngle = r.BD() / kDeg;
+                    e.ccw = r.B();
+                    break;
+                case kSpline: {
+                    e.degree = r.BL();
+                    e.rational = r.B();
+                    e.periodic = r.B();
+                    const int64_t knots = r.BL();
+                    const int64_t control = r.BL();
+                    if (!countFits(r, knots, 2) || !countFits(r, control, e.rational ? 130 : 128))
+                        return f.filerStatus();
+                    e.knots.resize(static_cast<size_t>(knots));
+                    for (double& knot : e.knots) knot = r.BD();
+                    e.controlPoints.resize(static_cast<size_t>(control));
+                    if (e.rational) e.weights.resize(e.controlPoints.size());
+                    for (size_t c = 0; c < e.controlPoints.size(); ++c) {
+                        e.controlPoints[c] = r.RD2();
+                        if (e.rational) e.weights[c] = r.BD();
+                    }
+                    break;
+                }
+                default:
+                    if (r.ok()) return rejectRecord(f);
+                    break;
+                }
+            }
+        }
+        const int64_t sources = r.BL();
+        if (!countFits(f.handles(), sources, 8)) return rejectRecord(f);
+        sourceCounts.push_back(sources);
+    }
+    const int style = r.BS();
+    const int type = r.BS();
+    if (!h.solid) {
+        h.angle = r.BD();
+        h.scale = r.BD();
+        h.isDouble = r.B();
+        const int64_t lines = static_cast<uint16_t>(r.BS());
+        if (!countFits(r, lines, 2 + 4 + 4 + 2)) return f.filerStatus();
+        for (int64_t i = 0; i < lines && r.ok(); ++i) {
+            PatternLine& l = h.lines.emplace_back();
+            l.angle = r.BD() / kDeg;
+            l.base = r.BD2();
+            const AcGePoint2d offset = r.BD2();
+            l.offset = AcGeVector2d(offset.x, offset.y);
+            const int64_t dashes = static_cast<uint16_t>(r.BS());
+            if (!countFits(r, dashes, 2)) return f.filerStatus();
+            l.dashes.resize(static_cast<size_t>(dashes));
+            for (double& d : l.dashes) d = r.BD();
+        }
+    }
+    if (derived) {
+        h.pixelSize = r.BD();
+        h.hasPixelSize = true;
+    }
+    const int64_t seeds = r.BL();
+    if (!countFits(r, seeds, 128)) return f.filerStatus();
+    h.seeds.resize(static_cast<size_t>(seeds));
+    for (AcGePoint2d& p : h.seeds) p = r.RD2();
+    // The boundary objects of each loop, in the handle stream.
+    for (size_t i = 0; i < h.loops.size() && f.filerStatus() == Acad::eOk; ++i)
+        for (int64_t k = 0; k < sourceCounts[i] && f.filerStatus() == Acad::eOk; ++k)
+            h.loops[i].sources.push_back(f.readId());
+    if (f.filerStatus() != Acad::eOk) return f.filerStatus();
+    if (unsoundPart(h.loops, h.lines, h.elevation, h.angle, h.scale)) return rejectRecord(f);
+    h.style = std::clamp<int>(style, kNormal, kIgnore);
+    h.patternType = type;
+    if (!cadhost::ent::unitNormal(h.normal, h.normal)) h.normal = AcGeVector3d::kZAxis;
+    m_d = std::move(h);
+    return f.filerStatus();
 }
 
 // ---- DXF filing ----

@@ -6,10 +6,15 @@
 #include "db/entities/entity.h"
 
 // Hatch: an area bounded by loops in the object coordinate system of its normal at an
-// elevation, filled solid or with the pattern lines it carries. Everything is kept as a
+// elevation, filled solid or with the pattern lines it carries (a predefined pattern named
+// without its lines, with those of hatchpatterns.h). Everything is kept as a
 // drawing file has it: edge angles in degrees (clockwise arcs and elliptic arcs with their
 // angles measured clockwise), pattern lines with the pattern's angle and scale already
 // applied, gradient groups as read. Associativity is kept, never re-evaluated.
+namespace cadhost::db::dwg {
+class DwgFileFiler;
+}
+
 class CADHOST_API AcDbHatch : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(AcDbHatch);
@@ -133,5 +138,10 @@ private:
         std::vector<AcDbDxfGroup> gradient;  // 450 on, as read
         std::vector<AcDbDxfGroup> extra;     // groups of no known place, written last
     };
+    // The lines of the predefined pattern the hatch names (in the drawing's measurement), for a
+    // hatch that carries none; empty for other names.
+    std::vector<PatternLine> namedLines() const;
+    // The fields of a .dwg file's record.
+    Acad::ErrorStatus readDwgFile(cadhost::db::dwg::DwgFileFiler& filer);
     Data m_d;
 };

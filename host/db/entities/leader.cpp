@@ -1,14 +1,18 @@
 #include "db/entities/leader.h"
+#include <cctype>
 #include <cmath>
+#include <string>
 #include "db/entities/curvesupport.h"
 #include "db/core/database.h"
 #include "db/entities/dimension.h"
 #include "db/entities/entitysupport.h"
 #include "db/core/hostinternal.h"
 #include "db/entities/nurbs.h"
+#include "db/tables/symtab.h"
 #include "gi/geometry.h"
 #include "rx/print.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbLeader, AcDbEntity, "LEADER", ACRX_HOST_CONS(AcDbLeader))
 
@@ -66,7 +70,11 @@ Acad::ErrorStatus AcDbLeader::setToSplineLeader() { assertWriteEnabled(); m_d.pa
 Acad::ErrorStatus AcDbLeader::setToStraightLeader() { assertWriteEnabled(); m_d.pathType = 0; return Acad::eOk; }
 AcGeVector3d AcDbLeader::normal() const { assertReadEnabled(); return m_d.normal; }
 AcDbObjectId AcDbLeader::annotationObjId() const { assertReadEnabled(); return m_d.annotation; }
-std::string AcDbLeader::dimensionStyleName() const { assertReadEnabled(); return m_d.style; }
+std::string AcDbLeader::dimensionStyleName() const { assertReadEnabled(); return styleName(); }
+
+std::string AcDbLeader::styleName() const {
+    return m_d.style.empty() && !m_d.styleId.isNull() ? cadhost::ent::recordName(m_d.styleId) : m_d.style;
+}
 
 Acad::ErrorStatus AcDbLeader::setNormal(const AcGeVector3d& n) {
     AcGeVector3d unit;
@@ -85,13 +93,52 @@ Acad::ErrorStatus AcDbLeader::attachAnnotation(AcDbObjectId id) {
 Acad::ErrorStatus AcDbLeader::setDimensionStyleName(const std::string& name) {
     assertWriteEnabled();
     m_d.style = name;
+    m_d.styleId = AcDbObjectId::kNull;
     return Acad::eOk;
+}
+
+AcDbLeader::Arrow AcDbLeader::arrow() const {
+    AcDbDatabase* db = database();
+    if (!db) db = acdbHostApplicationServices()->workingDatabase();
+    // ACAD's extended data: "DSTYLE", "{", then pairs of a 1070 variable code and its value.
+    double size = -1.0, scale = -1.0;
+    std::string blockHandle;
+    bool block = false;
+    resbuf* xdata = xData("ACAD");
+    bool inStyle = false;
+    for (const resbuf* rb = xdata; rb; rb = rb->rbnext) {
+        if (rb->restype == 1000 && rb->resval.rstring) inStyle = std::string(rb->resval.rstring) == "DSTYLE";
+        if (!inStyle || rb->restype != 1070 || !rb->rbnext) continue;
+        const resbuf* value = rb->rbnext;
+        if (rb->resval.rint == 41 && value->restype == 1040) size = value->resval.rreal;
+        if (rb->resval.rint == 40 && value->restype == 1040) scale = value->resval.rreal;
+        if (rb->resval.rint == 341 && value->restype == 1005 && value->resval.rstring) {
+            blockHandle = value->resval.rstring;
+            block = true;
+        }
+    }
+    acutRelRb(xdata);
+    Arrow a;
+    a.size = AcDbDimension::arrowSize(db, size, scale);
+    AcDbObjectId id;
+    const AcDbHandle handle(blockHandle.c_str());
+    if (block && db && !handle.isNull() && db->getAcDbObjectId(id, false, handle) == Acad::eOk) {
+        std::string name = cadhost::ent::recordName(id);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        a.none = name == "_NONE";
+        if (!a.none && name != "_CLOSEDFILLED" && !name.empty()) a.block = id;
+    }
+    return a;
 }
 
 double AcDbLeader::arrowSize() const {
     assertReadEnabled();
-    AcDbDatabase* db = database();
-    return AcDbDimension::arrowSize(db ? db : acdbHostApplicationServices()->workingDatabase());
+    return arrow().size;
+}
+
+AcDbObjectId AcDbLeader::arrowBlock() const {
+    assertReadEnabled();
+    return arrow().block;
 }
 
 std::vector<AcGePoint3d> AcDbLeader::path(double deviation) const {
@@ -107,15 +154,25 @@ std::vector<AcGePoint3d> AcDbLeader::path(double deviation) const {
     return m_d.vertices;
 }
 
-bool AcDbLeader::arrowHead(AcGePoint3d (&corners)[3]) const {
-    if (!m_d.arrow || m_d.vertices.size() < 2) return false;
+bool AcDbLeader::arrowHead(const Arrow& arrow, AcGePoint3d (&corners)[3], AcGeMatrix3d* frame) const {
+    if (!m_d.arrow || arrow.none || m_d.vertices.size() < 2) return false;
     const AcGePoint3d& tip = m_d.vertices[0];
     AcGeVector3d along = tip - m_d.vertices[1];
-    const double size = arrowSize();
-    if (along.length() < 1e-12 || !(size > 0.0)) return false;
+    const double size = arrow.size;
+    if (along.length() < 1e-12 || !(size > 0.0) || !std::isfinite(size)) return false;
     along.normalize();
     AcGeVector3d across = m_d.normal.crossProduct(along);
     if (across.length() < 1e-12) across = along.perpVector();
+    if (frame) {
+        const AcGeVector3d y = across.normal() * size, x = along * size, z = x.crossProduct(y).normal() * size;
+        *frame = AcGeMatrix3d();
+        for (int r = 0; r < 3; ++r) {
+            frame->entry[r][0] = x[r];
+            frame->entry[r][1] = y[r];
+            frame->entry[r][2] = z[r];
+            frame->entry[r][3] = tip[r];
+        }
+    }
     across = across.normal() * (size / 6.0);
     const AcGePoint3d base = tip - along * size;
     corners[0] = tip;
@@ -130,7 +187,22 @@ void AcDbLeader::draw(AcGiGeometry& g, AcGiSubEntityTraits& traits, double devia
     std::vector<AcGePoint3d> pts = path(deviation);
     if (pts.size() >= 2) g.polyline(static_cast<Adesk::UInt32>(pts.size()), pts.data());
     AcGePoint3d head[3];
-    if (!arrowHead(head)) return;
+    AcGeMatrix3d frame;
+    const Arrow a = arrow();
+    if (!arrowHead(a, head, &frame)) return;
+    if (!a.block.isNull()) {
+        cadhost::ent::NestingGuard guard;
+        cadhost::ent::ReadAccess access(a.block);
+        auto* block = access.as<AcDbBlockTableRecord>();
+        if (guard.tooDeep() || !block) return;  // an arrow block that holds this leader
+        g.pushModelTransform(frame);
+        for (const AcDbObjectId& id : block->entityIds()) {
+            cadhost::ent::ReadAccess entity(id);
+            if (auto* e = entity.as<AcDbEntity>()) g.draw(e);
+        }
+        g.popModelTransform();
+        return;
+    }
     const AcGiFillType fill = traits.fillType();
     traits.setFillType(kAcGiFillAlways);
     g.polygon(3, head);
@@ -155,7 +227,7 @@ void AcDbLeader::viewportDraw(AcGiViewportDraw* mode) {
 void AcDbLeader::list() const {
     assertReadEnabled();
     AcDbEntity::list();
-    acutPrintf("%24s \"%s\"\n", "Dimension style:", m_d.style.empty() ? "Standard" : m_d.style.c_str());
+    acutPrintf("%24s \"%s\"\n", "Dimension style:", m_d.style.empty() && m_d.styleId.isNull() ? "Standard" : styleName().c_str());
     acutPrintf("%24s %s\n", "Path:", m_d.pathType == 1 ? "Spline" : "Straight");
     acutPrintf("%24s %s\n", "Arrowhead:", m_d.arrow ? "Yes" : "No");
     acutPrintf("%24s %zu\n", "Vertices:", m_d.vertices.size());
@@ -226,7 +298,7 @@ Acad::ErrorStatus AcDbLeader::getGeomExtents(AcDbExtents& ext) const {
             for (const AcGePoint3d& p : a) ext.addPoint(p);
     }
     AcGePoint3d head[3];
-    if (arrowHead(head))
+    if (arrowHead(arrow(), head))
         for (const AcGePoint3d& p : head) ext.addPoint(p);
     return Acad::eOk;
 }
@@ -247,7 +319,7 @@ void AcDbLeader::getOutline(AcArray<AcGePoint3dArray>& paths, double deviation) 
 Acad::ErrorStatus AcDbLeader::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer); es != Acad::eOk) return es;
-    filer->writeString(m_d.style.c_str());
+    filer->writeString(styleName().c_str());
     filer->writeBool(m_d.arrow);
     for (int v : {m_d.pathType, m_d.creation, m_d.hookDirection, m_d.hook, m_d.color})
         filer->writeInt32(static_cast<Adesk::Int32>(v));
@@ -264,6 +336,51 @@ Acad::ErrorStatus AcDbLeader::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbLeader::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        Data d;
+        r.B();
+        const int annotationType = r.BS();  // 0 text, 1 tolerance, 2 block reference, 3 none
+        d.pathType = r.BS();
+        const int64_t count = r.BL();
+        if (!countFits(r, count, 6) || count > int64_t(kMaxVertices)) return f->filerStatus();
+        d.vertices.resize(static_cast<size_t>(count));
+        for (AcGePoint3d& p : d.vertices) p = r.BD3();
+        r.BD3();  // the origin of the leader's plane
+        const AcGeVector3d n = r.BD3().asVector();
+        const AcGeVector3d h = r.BD3().asVector();
+        d.blockOffset = r.BD3().asVector();
+        if (r.atLeast(DwgVersion::R14)) r.BD3();  // the end of the hook line from the last vertex
+        if (!r.atLeast(DwgVersion::R2000)) r.BD();  // the text gap of the time
+        d.textHeight = r.BD();
+        d.textWidth = r.BD();
+        d.hookDirection = r.B() ? 1 : 0;
+        d.arrow = r.B();
+        if (r.atLeast(DwgVersion::R2000)) {
+            r.BS();
+            r.B();
+            r.B();
+        } else {
+            r.BS();  // arrowhead type and size
+            r.BD();
+            r.B();
+            r.B();
+            r.BS();
+            d.color = r.BS();
+            r.B();
+            r.B();
+        }
+        d.annotation = f->readId();
+        d.styleId = f->readId();
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        for (const AcGePoint3d& p : d.vertices)
+            if (!finite(p)) return rejectRecord(*f);
+        d.creation = annotationType >= 0 && annotationType <= 3 ? annotationType : 3;
+        settle(d, n, h);
+        m_d = std::move(d);
+        return f->filerStatus();
+    }
     Data d;
     d.style = cadhost::db::readDwgText(filer);
     filer->readBool(&d.arrow);
@@ -303,7 +420,7 @@ Acad::ErrorStatus AcDbLeader::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dxfOutFields(filer); es != Acad::eOk) return es;
     filer->writeSubclass("AcDbLeader");
-    filer->writeString(3, m_d.style.empty() ? "Standard" : m_d.style.c_str());
+    filer->writeString(3, m_d.style.empty() && m_d.styleId.isNull() ? "Standard" : styleName().c_str());
     filer->writeInt16(71, m_d.arrow ? 1 : 0);
     filer->writeInt16(72, static_cast<Adesk::Int16>(m_d.pathType));
     filer->writeInt16(73, static_cast<Adesk::Int16>(m_d.creation));

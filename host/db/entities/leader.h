@@ -6,10 +6,13 @@
 class AcGiGeometry;
 class AcGiSubEntityTraits;
 
-// A leader: a path through its vertices (straight segments, or a curve through them), with a
-// closed filled arrowhead at the first vertex when it has one. The arrow's size is the
-// drawing's dimension arrow size. Vertices are kept in world coordinates; the annotation is
-// referred to, not owned.
+// A leader: a path through its vertices (straight segments, or a curve through them; a hook
+// line is its last segment), with an arrowhead at the first vertex when it has one. The arrow
+// is the leader's own dimension style overrides' (extended data of ACAD: DSTYLE, with the arrow
+// size DIMASZ, DIMSCALE and the leader arrow block DIMLDRBLK), else the drawing's dimension
+// arrow size and a closed filled arrow; a block named _NONE draws none, another block is drawn
+// scaled to the arrow size with its origin at the tip and its X axis along the first segment.
+// Vertices are kept in world coordinates; the annotation is referred to, not owned.
 class CADHOST_API AcDbLeader : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(AcDbLeader);
@@ -34,6 +37,8 @@ public:
     Acad::ErrorStatus setDimensionStyleName(const std::string& name);
     // The arrowhead's length along the first segment.
     double arrowSize() const;
+    // The arrow block of the overrides; null for the closed filled arrow.
+    AcDbObjectId arrowBlock() const;
 
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void viewportDraw(AcGiViewportDraw* mode) override;
@@ -62,6 +67,7 @@ public:
 private:
     struct Data {
         std::string style;
+        AcDbObjectId styleId;  // named by a drawing file instead of the name
         bool arrow = true;
         int pathType = 0, creation = 3, hookDirection = 0, hook = 0;
         double textHeight = 0.0, textWidth = 0.0;
@@ -75,8 +81,17 @@ private:
     static void settle(Data& d, const AcGeVector3d& normal, const AcGeVector3d& horizontal);
     // The path (through the vertices, or the curve through them) at a deviation.
     std::vector<AcGePoint3d> path(double deviation) const;
-    // The arrowhead's three corners; false without an arrow or a first segment.
-    bool arrowHead(AcGePoint3d (&corners)[3]) const;
+    struct Arrow {
+        double size = 0.0;
+        AcDbObjectId block;  // null: closed filled
+        bool none = false;   // the block _NONE
+    };
+    Arrow arrow() const;
+    // The arrowhead's three corners (of the closed filled arrow, or the box a block arrow is
+    // scaled to) and its frame; false without an arrow or a first segment.
+    bool arrowHead(const Arrow& arrow, AcGePoint3d (&corners)[3], AcGeMatrix3d* frame = nullptr) const;
     void draw(AcGiGeometry& geometry, AcGiSubEntityTraits& traits, double deviation) const;
+    // The dimension style's name, looked up when a file named the style by its handle.
+    std::string styleName() const;
     Data m_d;
 };

@@ -5,6 +5,7 @@
 #include "db/entities/entitysupport.h"
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbLine, AcDbCurve, "LINE", ACRX_HOST_CONS(AcDbLine))
 
@@ -293,6 +294,35 @@ Acad::ErrorStatus AcDbLine::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbLine::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        AcGePoint3d s, e;
+        if (r.atLeast(DwgVersion::R2000)) {
+            // Each end coordinate patches the start's; the z pair is left out when both are 0.
+            const bool flat = r.B();
+            s.x = r.RD();
+            e.x = r.DD(s.x);
+            s.y = r.RD();
+            e.y = r.DD(s.y);
+            if (!flat) {
+                s.z = r.RD();
+                e.z = r.DD(s.z);
+            }
+        } else {
+            s = r.BD3();
+            e = r.BD3();
+        }
+        const double t = r.BT();
+        const AcGeVector3d n = r.BE();
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        if (!isFinite(s) || !isFinite(e) || !std::isfinite(t)) return rejectRecord(*f);
+        m_start = s;
+        m_end = e;
+        m_thickness = t;
+        if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        return f->filerStatus();
+    }
     AcGePoint3d s, e;
     double t = 0.0;
     AcGeVector3d n;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "db/entities/entitysupport.h"
 #include "rx/print.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbMInsertBlock, AcDbBlockReference, "INSERT", ACRX_HOST_CONS(AcDbMInsertBlock))
 
@@ -118,6 +119,19 @@ Acad::ErrorStatus AcDbMInsertBlock::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbBlockReference::dwgInFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        cadhost::db::dwg::DwgBitReader& r = f->data();
+        const Adesk::Int16 columns = r.BS();
+        const Adesk::Int16 rows = r.BS();
+        const double cs = r.BD();
+        const double rs = r.BD();
+        if ((es = f->filerStatus()) != Acad::eOk) return es;
+        m_columns = columns > 0 ? static_cast<Adesk::UInt16>(columns) : 1;
+        m_rows = rows > 0 ? static_cast<Adesk::UInt16>(rows) : 1;
+        m_columnSpacing = std::isfinite(cs) ? cs : 0.0;
+        m_rowSpacing = std::isfinite(rs) ? rs : 0.0;
+        return f->filerStatus();
+    }
     Adesk::UInt16 columns = 1, rows = 1;
     double cs = 0, rs = 0;
     filer->readUInt16(&columns);

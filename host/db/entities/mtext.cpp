@@ -8,16 +8,18 @@
 #include "db/core/database.h"
 #include "db/dxf/dxftext.h"
 #include "db/entities/entitysupport.h"
+#include "db/entities/line.h"
 #include "db/entities/text.h"
+#include "gi/palette.h"
 #include "gi/geometry.h"
 #include "rx/print.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbMText, AcDbEntity, "MTEXT", ACRX_HOST_CONS(AcDbMText))
 
 using namespace cadhost::ent;
 
 namespace {
-constexpr double kLineSpacing = 5.0 / 3.0;
 constexpr double kMinSpacingFactor = 0.25, kMaxSpacingFactor = 4.0;
 constexpr size_t kChunk = 250;
 
@@ -25,79 +27,6 @@ bool positive(double v) { return std::isfinite(v) && v > 0.0; }
 
 // What a drawing file may hold as a line spacing factor (the layout uses it within limits).
 bool validSpacingFactor(double v) { return std::isfinite(v) && v >= 0.0; }
-
-// The paragraphs of the contents with formatting codes taken out.
-std::vector<std::string> paragraphs(const std::string& s) {
-    std::vector<std::string> out;
-    std::string cur;
-    const size_t n = s.size();
-    auto skipTo = [&](size_t from) {
-        size_t semi = s.find(';', from);
-        return semi == std::string::npos ? n : semi + 1;
-    };
-    for (size_t i = 0; i < n;) {
-        char c = s[i];
-        if (c == '\\' && i + 1 < n) {
-            char d = s[i + 1];
-            switch (d) {
-                case 'P': case 'N': out.push_back(cur); cur.clear(); i += 2; break;
-                case '~': cur += ' '; i += 2; break;
-                case '\\': case '{': case '}': cur += d; i += 2; break;
-                case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': i += 2; break;
-                case 'S': {
-                    size_t semi = s.find(';', i + 2);
-                    std::string stacked = semi == std::string::npos ? s.substr(i + 2) : s.substr(i + 2, semi - (i + 2));
-                    for (char& ch : stacked)
-                        if (ch == '^' || ch == '#') ch = '/';
-                    cur += stacked;
-                    i = semi == std::string::npos ? n : semi + 1;
-                    break;
-                }
-                case 'A': case 'C': case 'c': case 'F': case 'f': case 'H': case 'h': case 'Q': case 'q':
-                case 'T': case 't': case 'W': case 'w': case 'p':
-                    i = skipTo(i + 2);
-                    break;
-                default: cur += c; ++i; break;
-            }
-        } else if (c == '{' || c == '}' || c == '\r') {
-            ++i;
-        } else if (c == '\n') {
-            out.push_back(cur);
-            cur.clear();
-            ++i;
-        } else {
-            cur += c;
-            ++i;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
-
-// Breaks a paragraph between words so that no line is wider than width (a word wider than
-// the width stands on its own line).
-void wrap(const std::string& paragraph, double width, double charWidth, std::vector<std::string>& lines) {
-    if (width <= 0 || textCharCount(paragraph) * charWidth <= width) {
-        lines.push_back(paragraph);
-        return;
-    }
-    std::string line;
-    size_t pos = 0;
-    while (pos <= paragraph.size()) {
-        size_t space = paragraph.find(' ', pos);
-        if (space == std::string::npos) space = paragraph.size();
-        std::string word = paragraph.substr(pos, space - pos);
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && textCharCount(candidate) * charWidth > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = candidate;
-        }
-        pos = space + 1;
-    }
-    lines.push_back(line);
-}
 
 // \U+XXXX escapes left in joined contents: a file's chunk may end inside one, so the filer
 // could not decode it from either chunk alone.
@@ -163,13 +92,7 @@ Acad::ErrorStatus AcDbMText::setContents(const char* contents) {
 
 char* AcDbMText::text() const {
     assertReadEnabled();
-    std::string joined;
-    std::vector<std::string> parts = paragraphs(m_contents);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) joined += '\n';
-        joined += parts[i];
-    }
-    return cadhost::db::heapCopy(joined);
+    return cadhost::db::heapCopy(plainMText(m_contents));
 }
 
 double AcDbMText::textHeight() const {
@@ -298,62 +221,72 @@ Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId style) {
 
 AcDbMText::Layout AcDbMText::layout() const {
     Layout l;
-    const double h = m_height, charWidth = kCharWidth * h,
-                 spacing = kLineSpacing * h * std::clamp(m_spacingFactor, kMinSpacingFactor, kMaxSpacingFactor);
-    std::vector<std::string> texts;
-    if (!m_contents.empty())
-        for (const std::string& p : paragraphs(m_contents)) wrap(p, m_width, charWidth, texts);
-    double widest = 0;
-    for (const std::string& t : texts) widest = std::max(widest, textCharCount(t) * charWidth);
-    l.width = m_width > 0 ? m_width : widest;
-    l.height = texts.empty() ? 0.0 : h + (texts.size() - 1) * spacing;
+    MTextFormat base;
+    base.height = m_height;
+    const int col = (m_attachment - 1) % 3, row = (m_attachment - 1) / 3;
+    l.text = layoutMText(m_contents, base, m_width, std::clamp(m_spacingFactor, kMinSpacingFactor, kMaxSpacingFactor),
+                         col);
     l.dir = m_direction;
     l.up = up();
-    const int col = (m_attachment - 1) % 3, row = (m_attachment - 1) / 3;
-    const double x0 = col == 0 ? 0.0 : col == 1 ? -l.width / 2 : -l.width;
-    const double top = row == 0 ? 0.0 : row == 1 ? l.height / 2 : l.height;
+    const double x0 = col == 0 ? 0.0 : col == 1 ? -l.text.width / 2 : -l.text.width;
+    const double top = row == 0 ? 0.0 : row == 1 ? l.text.height / 2 : l.text.height;
     l.topLeft = m_location + l.dir * x0 + l.up * top;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        double lw = textCharCount(texts[i]) * charWidth;
-        double x = x0 + (col == 0 ? 0.0 : col == 1 ? (l.width - lw) / 2 : l.width - lw);
-        double y = top - h - static_cast<double>(i) * spacing;
-        l.lines.push_back({texts[i], m_location + l.dir * x + l.up * y});
-    }
     return l;
 }
 
 double AcDbMText::actualHeight() const {
     assertReadEnabled();
-    return layout().height;
+    return layout().text.height;
 }
 
 double AcDbMText::actualWidth() const {
     assertReadEnabled();
-    Layout l = layout();
-    double widest = 0;
-    for (const Line& line : l.lines) widest = std::max(widest, textCharCount(line.text) * kCharWidth * m_height);
-    return widest;
+    return layout().text.widest;
 }
 
 void AcDbMText::getBoundingPoints(AcGePoint3dArray& corners) const {
     assertReadEnabled();
     Layout l = layout();
-    AcGePoint3d bottomLeft = l.topLeft - l.up * l.height;
-    corners.append(bottomLeft);
-    corners.append(bottomLeft + l.dir * l.width);
-    corners.append(l.topLeft + l.dir * l.width);
-    corners.append(l.topLeft);
+    const double w = l.text.width, h = l.text.height;
+    corners.append(l.at(0, -h));
+    corners.append(l.at(w, -h));
+    corners.append(l.at(w, 0));
+    corners.append(l.at(0, 0));
 }
 
 Adesk::Boolean AcDbMText::worldDraw(AcGiWorldDraw* mode) {
     assertReadEnabled();
     if (!mode) return Adesk::kTrue;
     Layout l = layout();
-    for (const Line& line : l.lines) {
+    AcGiSubEntityTraits& traits = mode->subEntityTraits();
+    const Adesk::UInt16 own = traits.color();
+    bool changed = false;
+    const auto colorOf = [&](const MTextFormat& f) {
+        if (f.hasRgb) {
+            traits.setTrueColor(f.rgb);
+        } else if (f.color >= 0) {
+            traits.setColor(static_cast<Adesk::UInt16>(f.color));
+        } else {
+            if (changed) traits.setColor(own);
+            changed = false;
+            return;
+        }
+        changed = true;
+    };
+    for (const MTextLayout::Run& run : l.text.runs) {
         if (mode->regenAbort()) break;
-        if (line.text.empty()) continue;
-        mode->geometry().text(line.start, m_normal, l.dir, m_height, 1.0, 0.0, line.text.c_str());
+        if (run.text.empty()) continue;
+        colorOf(run.format);
+        mode->geometry().text(l.at(run.x, run.y), m_normal, l.dir, run.format.height, run.format.widthFactor,
+                              run.format.oblique, run.text.c_str(), run.format.face);
     }
+    for (const MTextLayout::Rule& rule : l.text.rules) {
+        if (mode->regenAbort()) break;
+        colorOf(rule.format);
+        const AcGePoint3d pts[2] = {l.at(rule.x0, rule.y0), l.at(rule.x1, rule.y1)};
+        mode->geometry().polyline(2, pts, &m_normal);
+    }
+    if (changed) traits.setColor(own);
     return Adesk::kTrue;
 }
 
@@ -440,13 +373,26 @@ Acad::ErrorStatus AcDbMText::explode(AcDbVoidPtrArray& entities) const {
     assertReadEnabled();
     Layout l = layout();
     double angle = angleInPlane(m_direction, m_normal);
-    for (const Line& line : l.lines) {
-        if (line.text.empty()) continue;
-        auto* text = new AcDbText(line.start, line.text.c_str(), m_style, m_height, 0.0);
+    const auto colorOf = [](AcDbEntity* e, const MTextFormat& f) {
+        if (f.hasRgb) e->setColorIndex(static_cast<Adesk::UInt16>(acgiNearestColorIndex(f.rgb)));
+        else if (f.color >= 0) e->setColorIndex(static_cast<Adesk::UInt16>(f.color));
+    };
+    for (const MTextLayout::Run& run : l.text.runs) {
+        if (run.text.empty()) continue;
+        auto* text = new AcDbText(l.at(run.x, run.y), run.text.c_str(), m_style, run.format.height, 0.0);
         text->setPropertiesFrom(this);
         text->setNormal(m_normal);
         text->setRotation(angle);
+        text->setWidthFactor(run.format.widthFactor);
+        text->setOblique(run.format.oblique);
+        colorOf(text, run.format);
         entities.append(text);
+    }
+    for (const MTextLayout::Rule& rule : l.text.rules) {
+        auto* line = new AcDbLine(l.at(rule.x0, rule.y0), l.at(rule.x1, rule.y1));
+        line->setPropertiesFrom(this);
+        colorOf(line, rule.format);
+        entities.append(line);
     }
     return Acad::eOk;
 }
@@ -484,6 +430,64 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        const AcGePoint3d location = r.BD3();
+        const AcGeVector3d normal = r.BD3().asVector();
+        const AcGeVector3d direction = r.BD3().asVector();
+        const double width = r.BD();
+        const double height = r.BD();
+        const Adesk::Int16 attachment = r.BS();
+        const Adesk::Int16 flow = r.BS();
+        r.BD();  // extents height and width: worked out
+        r.BD();
+        std::string contents = readText(r);
+        Adesk::Int16 spacingStyle = AcDb::kAtLeast;
+        double spacingFactor = 1.0;
+        cadhost::db::ProxyDxfGroups kept;
+        if (r.atLeast(DwgVersion::R2000)) {
+            spacingStyle = r.BS();
+            spacingFactor = r.BD();
+            r.B();
+        }
+        if (r.atLeast(DwgVersion::R2004)) {
+            // The background fill, kept as the groups a DXF file gives it.
+            auto keep = [&](int code, double real, int32_t integer, bool isReal) {
+                resbuf rb{};
+                rb.restype = static_cast<short>(code);
+                if (isReal) rb.resval.rreal = real;
+                else if (code == 63) rb.resval.rint = static_cast<short>(integer);
+                else rb.resval.rlong = integer;
+                cadhost::db::keepGroup(rb, kept);
+            };
+            const int32_t background = r.BL();
+            if (background) keep(90, 0, background, false);
+            if (background & 1) {
+                keep(45, r.BD(), 0, true);
+                keep(63, 0, r.CMC().index, false);
+                keep(441, 0, r.BL(), false);
+            }
+        }
+        const AcDbObjectId style = f->readId();
+        if ((es = f->filerStatus()) != Acad::eOk) return es;
+        if (!isFinite(location)) return rejectRecord(*f);
+        m_location = location;
+        m_contents = std::move(contents);
+        if (positive(height)) m_height = height;
+        m_width = std::isfinite(width) && width > 0 ? width : 0.0;
+        if (!unitNormal(normal, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        if (!unitNormal(direction - m_normal * direction.dotProduct(m_normal), m_direction))
+            m_direction = directionInPlane(0.0, m_normal);
+        if (attachment >= kTopLeft && attachment <= kBottomRight) m_attachment = static_cast<AttachmentPoint>(attachment);
+        if (flow >= kLtoR && flow <= kByStyle) m_flow = static_cast<FlowDirection>(flow);
+        m_spacingStyle = spacingStyle;
+        if (validSpacingFactor(spacingFactor)) m_spacingFactor = spacingFactor;
+        m_kept = std::move(kept);
+        m_style = style;
+        m_styleName.clear();
+        return f->filerStatus();
+    }
     AcGePoint3d location;
     double height = 0, width = 0;
     AcGeVector3d direction, normal;

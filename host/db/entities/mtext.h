@@ -3,12 +3,14 @@
 #include <vector>
 #include "db/entities/entity.h"
 #include "db/core/proxygroups.h"
+#include "db/entities/mtextlayout.h"
 
 // Paragraph text in a box of a given width, placed by an attachment point.
 //
-// Without fonts the layout is approximate: a character is 0.6 x height wide, lines are
-// 5/3 x height x the line spacing factor apart, lines break at \P and line ends and, when the width is set, between
-// words that would overflow it. Formatting codes (\f...;, \H...;, {, }, ...) take no room.
+// The inline codes for font, height, width factor, obliquing and colour (\f, \F, \H, \W, \Q,
+// \C, \c) apply up to the end of their {} group, \S stacks text; the runs are measured in their
+// faces and heights, lines break at \P and line ends and, when the width is set, between words
+// that would overflow it (mtextlayout.h).
 class CADHOST_API AcDbMText : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(AcDbMText);
@@ -71,7 +73,7 @@ public:
     // Reflections keep the text readable, as for AcDbText.
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus getTransformedCopy(const AcGeMatrix3d& xform, AcDbEntity*& copy) const override;
-    // One AcDbText per laid-out line.
+    // One AcDbText per run of one format, and a line for each bar of stacked text.
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
@@ -81,15 +83,11 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 private:
-    struct Line {
-        std::string text;
-        AcGePoint3d start;  // left end of the baseline
-    };
     struct Layout {
-        std::vector<Line> lines;
+        cadhost::ent::MTextLayout text;
         AcGePoint3d topLeft;
         AcGeVector3d dir, up;
-        double width = 0, height = 0;
+        AcGePoint3d at(double x, double y) const { return topLeft + dir * x + up * y; }
     };
     Layout layout() const;
     AcGeVector3d up() const { return m_normal.crossProduct(m_direction); }

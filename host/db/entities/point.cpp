@@ -6,6 +6,7 @@
 #include "gi/geometry.h"
 #include "gi/pointglyph.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbPoint, AcDbEntity, "POINT", ACRX_HOST_CONS(AcDbPoint))
 
@@ -178,6 +179,21 @@ Acad::ErrorStatus AcDbPoint::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbPoint::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        const AcGePoint3d p = r.BD3();
+        const double t = r.BT();
+        const AcGeVector3d n = r.BE();
+        const double angle = r.BD();  // of the x axis of the point's glyph
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        if (!isFinite(p) || !std::isfinite(t)) return rejectRecord(*f);
+        m_position = p;
+        m_thickness = t;
+        if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        m_rotation = std::isfinite(angle) ? angle : 0.0;
+        return f->filerStatus();
+    }
     AcGePoint3d p;
     double t = 0.0, r = 0.0;
     AcGeVector3d n;

@@ -7,6 +7,7 @@
 #include "gi/geometry.h"
 #include "rx/print.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbPolyline, AcDbCurve, "LWPOLYLINE", ACRX_HOST_CONS(AcDbPolyline))
 
@@ -429,6 +430,50 @@ Acad::ErrorStatus AcDbPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        // The flags tell which of the optional fields follow.
+        const int flags = static_cast<uint16_t>(r.BS());
+        const double width = (flags & 4) ? r.BD() : 0.0;
+        const double elevation = (flags & 8) ? r.BD() : 0.0;
+        const double thickness = (flags & 2) ? r.BD() : 0.0;
+        const AcGeVector3d n = (flags & 1) ? r.BD3().asVector() : AcGeVector3d::kZAxis;
+        const int64_t points = r.BL();
+        const int64_t bulges = (flags & 16) ? r.BL() : 0;
+        const int64_t widths = (flags & 32) ? r.BL() : 0;
+        // Each point takes at least 4 bits (two defaulted doubles), a bulge 2, a width pair 4.
+        const bool packed = r.atLeast(DwgVersion::R2000);
+        if (!countFits(r, points, packed ? 4 : 128) || !countFits(r, bulges, 2) || !countFits(r, widths, 4) ||
+            bulges > points || widths > points)
+            return f->filerStatus() != Acad::eOk ? f->filerStatus() : rejectRecord(*f);
+        std::vector<Vertex> verts(static_cast<size_t>(points));
+        for (size_t i = 0; i < verts.size() && r.ok(); ++i) {
+            Vertex& v = verts[i];
+            if (i == 0 || !packed) {
+                v.point = r.RD2();
+            } else {
+                v.point.x = r.DD(verts[i - 1].point.x);
+                v.point.y = r.DD(verts[i - 1].point.y);
+            }
+            v.startWidth = v.endWidth = width;
+        }
+        for (int64_t i = 0; i < bulges && r.ok(); ++i) verts[static_cast<size_t>(i)].bulge = r.BD();
+        for (int64_t i = 0; i < widths && r.ok(); ++i) {
+            verts[static_cast<size_t>(i)].startWidth = r.BD();
+            verts[static_cast<size_t>(i)].endWidth = r.BD();
+        }
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        for (const Vertex& v : verts)
+            if (!isFinite(v.point) || !std::isfinite(v.bulge)) return rejectRecord(*f);
+        m_verts = std::move(verts);
+        m_closed = (flags & 512) != 0;
+        m_plinegen = (flags & 256) != 0;
+        m_elevation = elevation;
+        m_thickness = thickness;
+        if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        return f->filerStatus();
+    }
     bool closed = false, plinegen = false;
     double elevation = 0.0, thickness = 0.0;
     AcGeVector3d n;

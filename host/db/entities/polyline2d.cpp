@@ -12,6 +12,7 @@
 #include "gi/geometry.h"
 #include "rx/print.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDb2dPolyline, AcDbCurve, "POLYLINE", ACRX_HOST_CONS(AcDb2dPolyline))
 
@@ -629,6 +630,28 @@ Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        const int flags = static_cast<uint16_t>(r.BS());
+        const int curve = r.BS();
+        const double ds = r.BD();
+        const double de = r.BD();
+        const double thickness = r.BT();
+        const double elevation = r.BD();
+        const AcGeVector3d n = r.BE();
+        const int64_t ownedCount = r.atLeast(DwgVersion::R2004) ? r.BL() : -1;
+        // The vertices (R13 to R2000 the first and the last; the framework links the rest).
+        OwnedEntities vertices;
+        readOwnedEntities(*f, ownedCount, vertices);
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        deleteLocalVertices();
+        m_vertices.clear();
+        for (AcDbObjectId id : vertices.ids) m_vertices.push_back({id, nullptr});
+        m_sequenceEnd = vertices.sequenceEnd;
+        setFromFile(flags, curve, ds, de, elevation, thickness, n);
+        return f->filerStatus();
+    }
     Adesk::Int16 type = 0;
     bool closed = false, plinegen = false, withEnd = false;
     double ds = 0, de = 0, elevation = 0, thickness = 0;
@@ -706,6 +729,20 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
     return filer->filerStatus();
 }
 
+void AcDb2dPolyline::setFromFile(int flags, int curve, double ds, double de, double elevation, double thickness,
+                                 const AcGeVector3d& n) {
+    m_closed = (flags & 1) != 0;
+    m_plinegen = (flags & 128) != 0;
+    m_type = (flags & 4) ? (curve == 5 ? AcDb::k2dQuadSplinePoly : AcDb::k2dCubicSplinePoly)
+             : (flags & 2) ? AcDb::k2dFitCurvePoly
+                           : AcDb::k2dSimplePoly;
+    m_elevation = std::isfinite(elevation) ? elevation : 0.0;
+    m_thickness = std::isfinite(thickness) ? thickness : 0.0;
+    m_defaultStart = validWidth(ds);
+    m_defaultEnd = validWidth(de);
+    if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
+}
+
 Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dxfInFields(filer); es != Acad::eOk) return es;
@@ -728,15 +765,6 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
         }
     }
     if (es != Acad::eOk) return es;
-    m_closed = (flags & 1) != 0;
-    m_plinegen = (flags & 128) != 0;
-    m_type = (flags & 4) ? (curve == 5 ? AcDb::k2dQuadSplinePoly : AcDb::k2dCubicSplinePoly)
-             : (flags & 2) ? AcDb::k2dFitCurvePoly
-                           : AcDb::k2dSimplePoly;
-    m_elevation = std::isfinite(elevation) ? elevation : 0.0;
-    m_thickness = std::isfinite(thickness) ? thickness : 0.0;
-    m_defaultStart = validWidth(ds);
-    m_defaultEnd = validWidth(de);
-    if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
+    setFromFile(flags, curve, ds, de, elevation, thickness, n);
     return filer->filerStatus();
 }

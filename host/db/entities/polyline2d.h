@@ -134,6 +134,10 @@ public:
     cadhost::curve::PolyPath path() const;
 
 private:
+    // Takes what a file gives: the polyline flags and curve type (groups 70 and 75), default
+    // widths, elevation, thickness and normal.
+    void setFromFile(int flags, int curve, double startWidth, double endWidth, double elevation, double thickness,
+                     const AcGeVector3d& normal);
     struct Slot {
         AcDbObjectId id;               // a database vertex
         AcDb2dVertex* local = nullptr;  // or one kept in memory (owned)

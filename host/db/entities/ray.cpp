@@ -5,6 +5,7 @@
 #include "db/entities/entitysupport.h"
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbRay, AcDbCurve, "RAY", ACRX_HOST_CONS(AcDbRay))
 
@@ -249,6 +250,17 @@ Acad::ErrorStatus AcDbRay::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbRay::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        const AcGePoint3d b = f->data().BD3();
+        const AcGeVector3d d = f->data().BD3().asVector();
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        AcGeVector3d unit;
+        if (!isFinite(b) || !cadhost::ent::unitNormal(d, unit)) return rejectRecord(*f);
+        m_base = b;
+        m_dir = unit;
+        return f->filerStatus();
+    }
     AcGePoint3d b;
     AcGeVector3d d;
     filer->readPoint3d(&b);

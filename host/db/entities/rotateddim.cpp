@@ -2,6 +2,7 @@
 #include "rx/rxclass.h"
 #include <cmath>
 #include "db/entities/entitysupport.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbRotatedDimension, AcDbDimension, "DIMENSION", ACRX_HOST_CONS(AcDbRotatedDimension))
 
@@ -121,6 +122,15 @@ Acad::ErrorStatus AcDbRotatedDimension::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbDimension::dwgInFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        readLinearPoints(filer, points());
+        const double oblique = f->data().BD();
+        const double rotation = f->data().BD();
+        if ((es = f->filerStatus()) != Acad::eOk) return es;
+        m_oblique = std::isfinite(oblique) ? oblique : 0.0;
+        m_rotation = std::isfinite(rotation) ? rotation : 0.0;
+        return f->filerStatus();
+    }
     readLinearPoints(filer, points());
     filer->readDouble(&m_rotation);
     filer->readDouble(&m_oblique);

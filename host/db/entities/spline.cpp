@@ -8,6 +8,7 @@
 #include "gi/geometry.h"
 #include "rx/print.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbSpline, AcDbCurve, "SPLINE", ACRX_HOST_CONS(AcDbSpline))
 
@@ -577,6 +578,52 @@ Acad::ErrorStatus AcDbSpline::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        // Scenario 1 gives the control points and knots, 2 the fit points and end tangents.
+        const int32_t scenario = r.BL();
+        const int32_t degree = r.BL();
+        int flags = 0;
+        double tol[3] = {1e-10, 1e-10, 1e-10};  // knots, control points, fit points
+        AcGeVector3d st(0, 0, 0), et(0, 0, 0);
+        int64_t knotCount = 0, controlCount = 0, fitCount = 0;
+        bool weighted = false;
+        if (scenario == 2) {
+            tol[2] = r.BD();
+            st = r.BD3().asVector();
+            et = r.BD3().asVector();
+            fitCount = r.BL();
+        } else if (scenario == 1) {
+            if (r.B()) flags |= 4;  // rational
+            if (r.B()) flags |= 1;  // closed
+            if (r.B()) flags |= 2;  // periodic
+            tol[0] = r.BD();
+            tol[1] = r.BD();
+            knotCount = r.BL();
+            controlCount = r.BL();
+            weighted = r.B();
+        } else if (r.ok()) {
+            return rejectRecord(*f);
+        }
+        if (!countFits(r, knotCount, 2) || knotCount > int64_t(kMaxItems) ||
+            !countFits(r, controlCount, weighted ? 8 : 6) || controlCount > int64_t(kMaxItems) ||
+            !countFits(r, fitCount, 6) || fitCount > int64_t(kMaxItems))
+            return f->filerStatus();
+        std::vector<double> knots(static_cast<size_t>(knotCount)), weights;
+        std::vector<AcGePoint3d> control(static_cast<size_t>(controlCount)), fit(static_cast<size_t>(fitCount));
+        for (double& k : knots) k = r.BD();
+        if (weighted) weights.resize(control.size());
+        for (size_t i = 0; i < control.size(); ++i) {
+            control[i] = r.BD3();
+            if (weighted) weights[i] = r.BD();
+        }
+        for (AcGePoint3d& p : fit) p = r.BD3();
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        setFromFile(flags, degree, tol, st, et, AcGeVector3d(0, 0, 0), std::move(knots), std::move(weights),
+                    std::move(control), std::move(fit));
+        return f->filerStatus();
+    }
     Adesk::Int32 flags = 0, degree = 0;
     double tol[3] = {0, 0, 0};
     AcGeVector3d st, et, n;
@@ -673,13 +720,19 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
         }
     }
     if (es != Acad::eOk) return es;
+    setFromFile(flags, degree, tol, st, et, n, std::move(knots), std::move(weights), std::move(control), std::move(fit));
+    return filer->filerStatus();
+}
+
+void AcDbSpline::setFromFile(int flags, int degree, const double (&tol)[3], const AcGeVector3d& st,
+                             const AcGeVector3d& et, const AcGeVector3d& n, std::vector<double>&& knots,
+                             std::vector<double>&& weights, std::vector<AcGePoint3d>&& control,
+                             std::vector<AcGePoint3d>&& fit) {
     m_flags = flags;
     m_degree = degree;
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(tol[i])) tol[i] = 1e-10;
-    m_knotTol = tol[0];
-    m_controlTol = tol[1];
-    m_fitTol = tol[2];
+    m_knotTol = std::isfinite(tol[0]) ? tol[0] : 1e-10;
+    m_controlTol = std::isfinite(tol[1]) ? tol[1] : 1e-10;
+    m_fitTol = std::isfinite(tol[2]) ? tol[2] : 1e-10;
     m_startTangent = finiteVector(st) ? st : AcGeVector3d(0, 0, 0);
     m_endTangent = finiteVector(et) ? et : AcGeVector3d(0, 0, 0);
     m_normal = finiteVector(n) ? n : AcGeVector3d(0, 0, 0);
@@ -687,5 +740,4 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* filer) {
     m_weights = std::move(weights);
     m_control = std::move(control);
     m_fit = std::move(fit);
-    return filer->filerStatus();
 }

@@ -100,6 +100,12 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 private:
+    // Takes what a file gives: tolerances that are not numbers become the default, vectors that
+    // are not zero.
+    void setFromFile(int flags, int degree, const double (&tol)[3], const AcGeVector3d& startTangent,
+                     const AcGeVector3d& endTangent, const AcGeVector3d& normal, std::vector<double>&& knots,
+                     std::vector<double>&& weights, std::vector<AcGePoint3d>&& control,
+                     std::vector<AcGePoint3d>&& fit);
     // The curve drawn: the control data when they describe one, else the cubic through the fit
     // points; false when neither does (then the control or fit points are drawn joined).
     bool curve(cadhost::curve::Nurbs& out) const;

@@ -10,6 +10,7 @@
 #include "gi/geometry.h"
 #include "ge/plane.h"
 #include "rx/print.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbText, AcDbEntity, "TEXT", ACRX_HOST_CONS(AcDbText))
 
@@ -505,6 +506,73 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        // The text part of TEXT, ATTRIB and ATTDEF records.
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        double elevation = 0, thickness = 0, oblique = 0, rotation = 0, height = 0, wf = 1;
+        AcGePoint2d insertion, alignment;
+        bool haveAlignment = true;
+        Adesk::Int16 gen = 0, h = 0, v = 0;
+        AcGeVector3d normal;
+        std::string text;
+        if (r.atLeast(DwgVersion::R2000)) {
+            // A set bit of the data flags leaves its field out: it takes its default.
+            const uint8_t omitted = r.RC();
+            if (!(omitted & 0x01)) elevation = r.RD();
+            insertion = r.RD2();
+            if (!(omitted & 0x02)) {
+                alignment.x = r.DD(insertion.x);
+                alignment.y = r.DD(insertion.y);
+            } else {
+                haveAlignment = false;
+            }
+            normal = r.BE();
+            thickness = r.BT();
+            if (!(omitted & 0x04)) oblique = r.RD();
+            if (!(omitted & 0x08)) rotation = r.RD();
+            height = r.RD();
+            if (!(omitted & 0x10)) wf = r.RD();
+            text = readText(r);
+            if (!(omitted & 0x20)) gen = r.BS();
+            if (!(omitted & 0x40)) h = r.BS();
+            if (!(omitted & 0x80)) v = r.BS();
+        } else {
+            elevation = r.BD();
+            insertion = r.RD2();
+            alignment = r.RD2();
+            normal = r.BD3().asVector();
+            thickness = r.BD();
+            oblique = r.BD();
+            rotation = r.BD();
+            height = r.BD();
+            wf = r.BD();
+            text = readText(r);
+            gen = r.BS();
+            h = r.BS();
+            v = r.BS();
+        }
+        const AcDbObjectId style = f->readId();
+        if ((es = f->filerStatus()) != Acad::eOk) return es;
+        if (!std::isfinite(elevation) || !isFinite(insertion) || !isFinite(alignment) || !std::isfinite(thickness))
+            return rejectRecord(*f);
+        if (!unitNormal(normal, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        m_position = fromOcs(AcGePoint3d(insertion.x, insertion.y, elevation), m_normal);
+        m_alignment = haveAlignment ? fromOcs(AcGePoint3d(alignment.x, alignment.y, elevation), m_normal) : m_position;
+        m_thickness = thickness;
+        const double a = std::remainder(oblique, 2 * kPi);
+        m_oblique = std::isfinite(a) && std::fabs(a) <= kMaxOblique + 1e-9 ? a : 0.0;
+        m_rotation = std::isfinite(rotation) ? rotation : 0.0;
+        if (positive(height)) m_height = height;
+        if (positive(wf)) m_widthFactor = wf;
+        m_text = text;
+        m_generation = static_cast<Adesk::Int16>(gen & 6);
+        if (validHorizontal(h)) m_hmode = static_cast<AcDb::TextHorzMode>(h);
+        if (validVertical(v)) m_vmode = static_cast<AcDb::TextVertMode>(v);
+        m_style = style;
+        m_styleName.clear();
+        return f->filerStatus();
+    }
     Adesk::Int16 h = 0, v = 0, gen = 0;
     double height = 0, rotation = 0, wf = 1, oblique = 0, thickness = 0;
     AcDbHardPointerId style;

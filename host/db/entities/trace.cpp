@@ -4,6 +4,7 @@
 #include "db/entities/entitysupport.h"
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbTrace, AcDbEntity, "TRACE", ACRX_HOST_CONS(AcDbTrace))
 
@@ -178,6 +179,24 @@ Acad::ErrorStatus AcDbTrace::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbTrace::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        // TRACE and SOLID: corners in the plane of the normal at an elevation.
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        const double t = r.BT();
+        const double elevation = r.BD();
+        AcGePoint2d p[4];
+        for (AcGePoint2d& q : p) q = r.RD2();
+        const AcGeVector3d n = r.BE();
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        if (!std::isfinite(elevation)) return rejectRecord(*f);
+        for (const AcGePoint2d& q : p)
+            if (!isFinite(q)) return rejectRecord(*f);
+        if (!cadhost::ent::unitNormal(n, m_normal)) m_normal = AcGeVector3d::kZAxis;
+        for (int i = 0; i < 4; ++i) m_points[i] = cadhost::ent::fromOcs(AcGePoint3d(p[i].x, p[i].y, elevation), m_normal);
+        m_thickness = std::isfinite(t) ? t : 0.0;
+        return f->filerStatus();
+    }
     AcGePoint3d p[4];
     double t = 0.0;
     AcGeVector3d n;

@@ -3,6 +3,7 @@
 #include "db/entities/curvesupport.h"
 #include "db/entities/entitysupport.h"
 #include "rx/rxclass.h"
+#include "db/dwg/dwgentityfields.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbVertex, AcDbEntity, "", ACRX_NO_CONS)
 ACRX_HOST_DEFINE_MEMBERS(AcDb2dVertex, AcDbVertex, "VERTEX", ACRX_HOST_CONS(AcDb2dVertex))
@@ -159,6 +160,22 @@ Acad::ErrorStatus AcDb2dVertex::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDb2dVertex::dwgInFields(AcDbDwgFiler* filer) {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbVertex::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitReader& r = f->data();
+        const uint8_t flags = r.RC();
+        const AcGePoint3d p = r.BD3();
+        // A negative start width stands for both widths.
+        double sw = r.BD();
+        double ew = 0.0;
+        if (sw < 0) ew = sw = -sw;
+        else ew = r.BD();
+        const double b = r.BD();
+        const double t = r.BD();
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        if (!isFinite(p) || !setFromFile(p, b, sw, ew, t, flags)) return rejectRecord(*f);
+        return f->filerStatus();
+    }
     readData(filer);
     return filer->filerStatus();
 }
@@ -198,13 +215,18 @@ Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* filer) {
         }
     }
     if (es != Acad::eOk) return es;
-    if (!std::isfinite(b) || !(sw >= 0) || !(ew >= 0) || !std::isfinite(sw) || !std::isfinite(ew))
+    if (!setFromFile(p, b, sw, ew, t, flags))
         return filer->setError(Acad::eInvalidDxfCode, "vertex bulge %g, widths %g %g", b, sw, ew);
+    return filer->filerStatus();
+}
+
+bool AcDb2dVertex::setFromFile(const AcGePoint3d& p, double b, double sw, double ew, double t, int flags) {
+    if (!std::isfinite(b) || !(sw >= 0) || !(ew >= 0) || !std::isfinite(sw) || !std::isfinite(ew)) return false;
     m_position = p;
     m_bulge = b;
     m_startWidth = sw;
     m_endWidth = ew;
     m_tangent = std::isfinite(t) ? t : 0.0;
     setDxfFlags(flags);
-    return filer->filerStatus();
+    return true;
 }

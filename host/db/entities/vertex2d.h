@@ -52,6 +52,10 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 private:
+    // Takes what a file gives (group 70 flags); false, changing nothing, for a bulge or widths
+    // that are not usable.
+    bool setFromFile(const AcGePoint3d& position, double bulge, double startWidth, double endWidth, double tangent,
+                     int flags);
     friend class AcDb2dPolyline;  // reads and moves its vertices in place
     int dxfFlags() const;
     void setDxfFlags(int flags);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -6,6 +7,7 @@
 #include "db/core/entrylist.h"
 #include "db/core/hostinternal.h"
 #include "db/clone/referencefiler.h"
+#include "db/dwg/dwgfilefiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord, "BLOCK_RECORD",
                          ACRX_HOST_CONS(AcDbBlockTableRecord))
@@ -169,6 +171,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
 
 Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) return dwgInFileFields(*f);
     AcGePoint3d origin;
     char* comments = nullptr;
     char* path = nullptr;
@@ -204,6 +207,79 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     std::free(path);
     std::free(preview);
     return filer->filerStatus();
+}
+
+// A drawing file: the flags (anonymous, attribute definitions, xref, overlaid; R2000 loaded;
+// R2004 the number of owned entities), the base point, the xref path; R2000 the inserts'
+// count, the description and the preview. Handles: the BLOCK entity, R13-R2000 the first and
+// last entity (none for an xref), R2004 the owned entities, the ENDBLK entity; R2000 the
+// inserts and the layout. R13-R2000 keep the first and last entity as the entity list, for the
+// file's reader to fill in from the chain between them.
+Acad::ErrorStatus AcDbBlockTableRecord::dwgInFileFields(cadhost::db::dwg::DwgFileFiler& f) {
+    using cadhost::db::dwg::DwgVersion;
+    auto& in = f.data();
+    // Anonymity, attribute definitions and xrefs are told from the block itself, as DXF
+    // reading leaves them.
+    int bits = flags() & (16 | 64);
+    in.B();
+    in.B();
+    const bool xref = in.B(), overlaid = in.B();
+    if (overlaid) bits |= 8;
+    if (in.atLeast(DwgVersion::R2000) && in.B()) bits |= 32;
+    int64_t owned = 0;
+    if (in.atLeast(DwgVersion::R2004)) owned = static_cast<uint32_t>(in.BL());
+    const AcGePoint3d origin = in.BD3();
+    std::string path = in.TV();
+    size_t inserts = 0;
+    std::string comments;
+    AcArray<Adesk::UInt8> preview;
+    if (in.atLeast(DwgVersion::R2000)) {
+        while (in.ok() && in.RC() != 0) ++inserts;
+        comments = in.TV();
+        const auto size = static_cast<uint32_t>(in.BL());
+        if (in.ok() && static_cast<uint64_t>(size) * 8 > in.bitsLeft()) in.fail();
+        if (in.ok() && size > 0) {
+            preview.setLogicalLength(static_cast<int>(size));
+            in.bytes(preview.asArrayPtr(), size);
+        }
+    }
+    if (f.filerStatus() != Acad::eOk) return f.filerStatus();
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) {
+        f.setFilerStatus(Acad::eFilerError);
+        return Acad::eFilerError;
+    }
+    // Each handle takes a byte at least: counts beyond the handle stream are damage.
+    if (static_cast<uint64_t>(owned) * 8 > f.handles().bitsLeft() || inserts * 8 > f.handles().bitsLeft()) {
+        f.setFilerStatus(Acad::eFilerError);
+        return Acad::eFilerError;
+    }
+    const AcDbObjectId begin = f.readId();
+    std::vector<AcDbObjectId> entities;
+    if (!in.atLeast(DwgVersion::R2004)) {
+        if (!xref && !overlaid) {
+            const AcDbObjectId first = f.readId(), last = f.readId();
+            if (!first.isNull()) entities.push_back(first);
+            if (!last.isNull() && last != first) entities.push_back(last);
+        }
+    } else {
+        for (int64_t i = 0; i < owned && f.filerStatus() == Acad::eOk; ++i)
+            if (const AcDbObjectId id = f.readId(); !id.isNull()) entities.push_back(id);
+    }
+    const AcDbObjectId end = f.readId();
+    if (in.atLeast(DwgVersion::R2000)) {
+        for (size_t i = 0; i < inserts && f.filerStatus() == Acad::eOk; ++i) f.readId();
+        f.readId();  // the layout
+    }
+    if (f.filerStatus() != Acad::eOk) return f.filerStatus();
+    setFlags(static_cast<Adesk::Int16>(bits));
+    m_origin = origin;
+    m_path = std::move(path);
+    m_comments = std::move(comments);
+    m_preview = preview;
+    m_beginBlock = begin;
+    m_endBlock = end;
+    m_entities = std::move(entities);
+    return Acad::eOk;
 }
 
 // Iteration over a block's entities in the order they were appended.

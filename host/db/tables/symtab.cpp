@@ -5,6 +5,7 @@
 #include "db/core/database.h"
 #include "db/core/entrylist.h"
 #include "db/core/hostinternal.h"
+#include "db/dwg/dwgfilefiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject, "TABLE", ACRX_NO_CONS)
 
@@ -207,6 +208,7 @@ Acad::ErrorStatus AcDbSymbolTable::dwgOutFields(AcDbDwgFiler* filer) const {
 
 Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
     if (Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) return dwgInFileFields(*f);
     Adesk::Int32 n = 0;
     filer->readInt32(&n);
     if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
@@ -230,6 +232,38 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
     m_order = std::move(order);
     m_byName = std::move(byName);
+    return Acad::eOk;
+}
+
+// A drawing file's table (control object): the number of records and their handles; the block
+// table's model and paper space, the linetype table's BYBLOCK and BYLAYER records come after
+// them and are listed first; R2000 the dimension style table's further handles are passed
+// over. The names are keyed as the records are read (internalAppend).
+Acad::ErrorStatus AcDbSymbolTable::dwgInFileFields(cadhost::db::dwg::DwgFileFiler& f) {
+    auto& in = f.data();
+    const size_t n = static_cast<uint16_t>(in.BS());
+    size_t extra = 0;
+    const bool special = AcDbBlockTable::cast(this) || AcDbLinetypeTable::cast(this);
+    if (AcDbDimStyleTable::cast(this) && in.atLeast(cadhost::db::dwg::DwgVersion::R2000)) extra = in.RC();
+    if (f.filerStatus() != Acad::eOk) return f.filerStatus();
+    // Each handle takes a byte at least: counts beyond the handle stream are damage.
+    if ((n + extra + (special ? 2 : 0)) * 8 > f.handles().bitsLeft()) {
+        f.setFilerStatus(Acad::eFilerError);
+        return Acad::eFilerError;
+    }
+    std::vector<AcDbObjectId> entries, order;
+    entries.reserve(n);
+    for (size_t i = 0; i < n && f.filerStatus() == Acad::eOk; ++i) entries.push_back(f.readId());
+    if (special) order = {f.readId(), f.readId()};
+    for (size_t i = 0; i < extra && f.filerStatus() == Acad::eOk; ++i) f.readId();
+    if (f.filerStatus() != Acad::eOk) return f.filerStatus();
+    order.insert(order.end(), entries.begin(), entries.end());
+    std::vector<AcDbObjectId> unique;
+    unique.reserve(order.size());
+    for (const AcDbObjectId& id : order)
+        if (!id.isNull() && std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+    m_order = std::move(unique);
+    m_byName.clear();
     return Acad::eOk;
 }
 

@@ -5,6 +5,9 @@
 #include "db/entities/entity.h"
 
 class AcDbSymbolTableIterator;
+namespace cadhost::db::dwg {
+class DwgFileFiler;
+}
 class AcDbBlockTableRecordIterator;
 
 // A named record of a symbol table.
@@ -77,6 +80,7 @@ protected:
     AcDbSymbolTable();
 
 private:
+    Acad::ErrorStatus dwgInFileFields(cadhost::db::dwg::DwgFileFiler& filer);
     static std::string key(const std::string& name);
     void setKey(const std::string& k, AcDbObjectId id);
     std::vector<AcDbObjectId> m_order;
@@ -172,6 +176,7 @@ public:
                                 Adesk::Boolean isPrimary = true) const override;
 
 private:
+    Acad::ErrorStatus dwgInFileFields(cadhost::db::dwg::DwgFileFiler& filer);
     std::vector<AcDbObjectId> m_entities;
     AcGePoint3d m_origin;
     AcArray<Adesk::UInt8> m_preview;

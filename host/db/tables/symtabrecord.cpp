@@ -2,6 +2,7 @@
 #include <cstring>
 #include "db/core/database.h"
 #include "db/core/hostinternal.h"
+#include "db/dwg/dwgfilefiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject, "", ACRX_NO_CONS)
 
@@ -78,6 +79,20 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* filer) const
 
 Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     if (Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
+    // A drawing file: the name, the referenced bit (64), the xref index, the xref-dependent bit
+    // (16); the xref's block in the handles. The table keys the name once all records are read.
+    if (auto* f = cadhost::db::dwg::DwgFileFiler::cast(filer)) {
+        auto& in = f->data();
+        std::string text = in.TV();
+        const bool referenced = in.B();
+        in.BS();
+        const bool dependent = in.B();
+        f->readId();
+        if (f->filerStatus() != Acad::eOk) return f->filerStatus();
+        m_name = std::move(text);
+        m_flags = static_cast<Adesk::Int16>((referenced ? 64 : 0) | (dependent ? 16 : 0));
+        return Acad::eOk;
+    }
     char* name = nullptr;
     Adesk::Int16 flags = 0;
     filer->readString(&name);
