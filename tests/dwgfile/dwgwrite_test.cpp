@@ -12,6 +12,7 @@
 #include "db/dwg/dwgobjectrecord.h"
 #include "db/dwg/dwgr2004file.h"
 #include "db/dwg/dwgsectionwriters.h"
+#include "db/entities/point.h"
 #include "db/entities/proxyentity.h"
 
 using namespace cadhost::db::dwg;
@@ -85,6 +86,26 @@ bool contains(const std::map<uint64_t, std::string>& objects, const std::vector<
     for (uint64_t h : handles)
         if (!objects.count(h)) return false;
     return true;
+}
+
+// The entities of model space: class, handle, layer, colour and DXF groups, in handle order.
+std::string entityDump(AcDbDatabase* db) {
+    std::string out;
+    AcDbBlockTableRecord* ms = nullptr;
+    if (acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return "<no model space>";
+    std::vector<AcDbObjectId> ids = ms->entityIds();
+    ms->close();
+    std::sort(ids.begin(), ids.end(), [](AcDbObjectId a, AcDbObjectId b) { return a.handle().value() < b.handle().value(); });
+    for (AcDbObjectId id : ids) {
+        AcDbEntity* e = nullptr;
+        if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbDxfMemoryFiler dxf(db);
+        e->dxfOutFields(&dxf);
+        out += std::string(e->isA()->name()) + " " + id.handle().ascii() + " " + e->layer() + " " +
+               std::to_string(e->colorIndex()) + "\n" + dxf.text() + "\n";
+        e->close();
+    }
+    return out;
 }
 
 const AcDb::AcDbDwgVersion kReleases[] = {AcDb::kDHL_1015, AcDb::kDHL_1800};
@@ -348,3 +369,75 @@ TEST(DwgWrite, SavingKeepsTheTargetSafe) {
 
 }  // namespace
 
+
+namespace {
+
+// Entities and layers written in the format's own fields come back as themselves.
+TEST(DwgWrite, NativeEntitiesAndLayersComeBackAsThemselves) {
+    dwgtest::TempDir dir;
+    AcDbDatabase db(true, true);
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* walls = new AcDbLayerTableRecord;
+    walls->setName("Walls");
+    walls->setColor(AcCmColor::fromIndex(3));
+    walls->setLineWeight(AcDb::kLnWt035);
+    AcDbObjectId wallsId;
+    ASSERT_EQ(layers->add(wallsId, walls), Acad::eOk);
+    walls->close();
+    layers->close();
+    auto* line = new AcDbLine(AcGePoint3d(0.1, 0.2, 0), AcGePoint3d(100.0 / 3, -2.5, 0));
+    line->setLayer(wallsId);
+    line->setColorIndex(1);
+    dwgtest::append(db.modelSpaceId(), line);
+    dwgtest::append(db.modelSpaceId(), new AcDbLine(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6)));
+    dwgtest::append(db.modelSpaceId(), new AcDbCircle(AcGePoint3d(30, 40, 0), AcGeVector3d::kZAxis, 12.75));
+    dwgtest::append(db.modelSpaceId(), new AcDbArc(AcGePoint3d(-30, 40, 0), 15, 0.25, 2.0));
+    auto* point = new AcDbPoint(AcGePoint3d(7, 8, 9));
+    point->setThickness(2);
+    dwgtest::append(db.modelSpaceId(), point);
+    auto* text = new AcDbText(AcGePoint3d(2, 3, 0), "Caf\xC3\xA9 \xE2\x82\xAC 100%%d \xE4\xB8\xAD", AcDbObjectId::kNull, 3.5, 0.3);
+    text->setHorizontalMode(AcDb::kTextCenter);
+    text->setAlignmentPoint(AcGePoint3d(5, 3, 0));
+    dwgtest::append(db.modelSpaceId(), text);
+    dwgtest::append(db.modelSpaceId(), new AcDbText(AcGePoint3d(-2, -3, 1), "plain", AcDbObjectId::kNull, 2.0, 0.0));
+    const std::string expected = entityDump(&db);
+    for (AcDb::AcDbDwgVersion release : kReleases) {
+        SCOPED_TRACE(release);
+        const std::string path = dir.file("native.dwg");
+        ASSERT_EQ(db.saveAs(path.c_str(), false, release), Acad::eOk) << db.lastError();
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(back.readDwgFile(path.c_str()), Acad::eOk) << back.lastError();
+        EXPECT_EQ(entityDump(&back), expected);
+        AcDbLayerTableRecord* layer = nullptr;
+        AcDbLayerTable* table = nullptr;
+        ASSERT_EQ(back.getLayerTable(table, AcDb::kForRead), Acad::eOk);
+        ASSERT_EQ(table->getAt("Walls", layer, AcDb::kForRead), Acad::eOk);
+        table->close();
+        EXPECT_EQ(layer->color().colorIndex(), 3);
+        EXPECT_EQ(layer->lineWeight(), AcDb::kLnWt035);
+        EXPECT_EQ(layer->objectId().handle().value(), wallsId.handle().value());
+        layer->close();
+        EXPECT_EQ(back.numOpenObjects(), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz targets' seeds of written files stay files the reader takes whole.
+TEST(DwgWrite, FuzzSeedsOfWrittenFilesRead) {
+    const std::string dir = std::string(CADHOST_SOURCE_DIR) + "/tests/fuzz_sources/seeds/dwgwritten";
+    int read = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        SCOPED_TRACE(e.path().string());
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(e.path().c_str()), Acad::eOk) << db.lastError();
+        EXPECT_EQ(db.numOpenObjects(), 0);
+        ++read;
+    }
+    EXPECT_EQ(read, 2);
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include "db/dwg/dwgfilefiler.h"
 #include "db/dwg/dwglineweight.h"
 #include "gi/palette.h"
+#include "db/dwg/dwgfileoutfiler.h"
+#include "db/dwg/dwgsectionwriters.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbLayerTableRecord, AcDbSymbolTableRecord, "LAYER", ACRX_HOST_CONS(AcDbLayerTableRecord))
 ACRX_HOST_DEFINE_MEMBERS(AcDbLinetypeTableRecord, AcDbSymbolTableRecord, "LTYPE", ACRX_HOST_CONS(AcDbLinetypeTableRecord))
@@ -80,6 +82,18 @@ void AcDbLayerTableRecord::setIsLocked(bool locked) {
 
 Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        auto& out = f->data();
+        const int bits = flags();
+        out.BS(static_cast<int16_t>((bits & 1) | (m_off ? 2 : 0) | (bits & 2 ? 4 : 0) | (bits & 4 ? 8 : 0) |
+                                    (m_plot ? 16 : 0) | (cadhost::db::dwg::dwgLineWeightIndex(m_weight) << 5)));
+        cadhost::db::dwg::DwgColor color;
+        color.index = static_cast<int16_t>(m_color.colorIndex());
+        out.CMC(color);
+        f->handles().H({5, 0});  // the plot style
+        f->writeId(m_linetype, 5);
+        return f->filerStatus();
+    }
     filer->writeUInt16(m_color.colorIndex());
     filer->writeBool(m_off);
     filer->writeBool(m_plot);
