@@ -21,13 +21,13 @@ namespace cadhost::db::dwg {
 
 namespace {
 
-// Appends count bits of a writer's bytes.
+// Appends the bits a writer holds.
 void appendBits(DwgBitWriter& out, const DwgBitWriter& in) {
     const std::vector<uint8_t>& bytes = in.bytes();
     const size_t bits = in.bitPosition();
-    size_t i = 0;
-    for (; i + 8 <= bits; i += 8) out.bits(bytes[i / 8], 8);
-    if (i < bits) out.bits(static_cast<uint8_t>(bytes[i / 8] >> (8 - (bits - i))), static_cast<unsigned>(bits - i));
+    out.bytes(bytes.data(), bits / 8);
+    if (const size_t rest = bits % 8)
+        out.bits(static_cast<uint8_t>(bytes[bits / 8] >> (8 - rest)), static_cast<unsigned>(rest));
 }
 
 void putBigEndian(std::vector<uint8_t>& out, uint64_t v) {
