@@ -12,6 +12,7 @@
 #include "db/dwg/dwgobjectrecord.h"
 #include "db/dwg/dwgr2004file.h"
 #include "db/dwg/dwgsectionwriters.h"
+#include "db/entities/ellipse.h"
 #include "db/entities/point.h"
 #include "db/entities/proxyentity.h"
 
@@ -304,7 +305,8 @@ TEST(DwgWrite, RealDrawingsSurviveSavingInTheirRelease) {
             ASSERT_TRUE(found != after.end()) << std::hex << handle;
             EXPECT_EQ(found->second, what) << std::hex << handle;
         }
-        if (after.size() == before.size()) {
+        // Where every object comes back as itself, saving again gives the same bytes.
+        if (after == before) {
             EXPECT_EQ(back.handseed().value(), db.handseed().value());
             ASSERT_EQ(back.saveAs(second.c_str(), false, release), Acad::eOk) << back.lastError();
             EXPECT_TRUE(dwgtest::readBytes(first) == dwgtest::readBytes(second));
@@ -386,6 +388,27 @@ TEST(DwgWrite, NativeEntitiesAndLayersComeBackAsThemselves) {
     ASSERT_EQ(layers->add(wallsId, walls), Acad::eOk);
     walls->close();
     layers->close();
+    AcDbLinetypeTable* linetypes = nullptr;
+    ASSERT_EQ(db.getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
+    auto* dashed = new AcDbLinetypeTableRecord;
+    dashed->setName("DASHED2");
+    dashed->setComments("__ __ __");
+    dashed->setNumDashes(2);
+    dashed->setDashLengthAt(0, 0.5);
+    dashed->setDashLengthAt(1, -0.25);
+    ASSERT_EQ(linetypes->add(dashed), Acad::eOk);
+    dashed->close();
+    linetypes->close();
+    AcDbTextStyleTable* styles = nullptr;
+    ASSERT_EQ(db.getTextStyleTable(styles, AcDb::kForWrite), Acad::eOk);
+    auto* mono = new AcDbTextStyleTableRecord;
+    mono->setName("Mono");
+    mono->setFileName("mono.shx");
+    mono->setXScale(0.8);
+    mono->setTextSize(2.5);
+    ASSERT_EQ(styles->add(mono), Acad::eOk);
+    mono->close();
+    styles->close();
     auto* line = new AcDbLine(AcGePoint3d(0.1, 0.2, 0), AcGePoint3d(100.0 / 3, -2.5, 0));
     line->setLayer(wallsId);
     line->setColorIndex(1);
@@ -401,6 +424,7 @@ TEST(DwgWrite, NativeEntitiesAndLayersComeBackAsThemselves) {
     text->setAlignmentPoint(AcGePoint3d(5, 3, 0));
     dwgtest::append(db.modelSpaceId(), text);
     dwgtest::append(db.modelSpaceId(), new AcDbText(AcGePoint3d(-2, -3, 1), "plain", AcDbObjectId::kNull, 2.0, 0.0));
+    dwgtest::append(db.modelSpaceId(), new AcDbEllipse(AcGePoint3d(5, 6, 0), AcGeVector3d::kZAxis, AcGeVector3d(4, 3, 0), 0.5, 0.25, 5.0));
     const std::string expected = entityDump(&db);
     for (AcDb::AcDbDwgVersion release : kReleases) {
         SCOPED_TRACE(release);
@@ -418,6 +442,36 @@ TEST(DwgWrite, NativeEntitiesAndLayersComeBackAsThemselves) {
         EXPECT_EQ(layer->lineWeight(), AcDb::kLnWt035);
         EXPECT_EQ(layer->objectId().handle().value(), wallsId.handle().value());
         layer->close();
+        AcDbLinetypeTable* lt = nullptr;
+        AcDbLinetypeTableRecord* pattern = nullptr;
+        ASSERT_EQ(back.getLinetypeTable(lt, AcDb::kForRead), Acad::eOk);
+        ASSERT_EQ(lt->getAt("DASHED2", pattern, AcDb::kForRead), Acad::eOk);
+        lt->close();
+        EXPECT_STREQ(pattern->comments(), "__ __ __");
+        ASSERT_EQ(pattern->numDashes(), 2);
+        EXPECT_EQ(pattern->dashLengthAt(0), 0.5);
+        EXPECT_EQ(pattern->dashLengthAt(1), -0.25);
+        pattern->close();
+        AcDbTextStyleTable* st = nullptr;
+        AcDbTextStyleTableRecord* style = nullptr;
+        ASSERT_EQ(back.getTextStyleTable(st, AcDb::kForRead), Acad::eOk);
+        ASSERT_EQ(st->getAt("Mono", style, AcDb::kForRead), Acad::eOk);
+        st->close();
+        const char* file = nullptr;
+        style->fileName(file);
+        EXPECT_STREQ(file, "mono.shx");
+        EXPECT_EQ(style->xScale(), 0.8);
+        EXPECT_EQ(style->textSize(), 2.5);
+        style->close();
+        AcDbViewportTable* vt = nullptr;
+        AcDbViewportTableRecord* active = nullptr;
+        ASSERT_EQ(back.getViewportTable(vt, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(vt->getAt("*Active", active, AcDb::kForRead), Acad::eOk);
+        vt->close();
+        if (active) {
+            EXPECT_STREQ(active->isA()->name(), "AcDbViewportTableRecord");
+            active->close();
+        }
         EXPECT_EQ(back.numOpenObjects(), 0);
     }
 }
