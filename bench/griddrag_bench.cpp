@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "enablerclasses.h"
 #include "ZEFTAttribute.h"
 #include "ZEFTAttributeDefinition.h"
 #include "ZEFTBlockReference.h"
@@ -16,17 +17,6 @@
 
 namespace {
 
-void registerClasses() {
-    static const bool done = [] {
-        ZEFTAttribute::rxInit();
-        ZEFTAttributeDefinition::rxInit();
-        ZEFTBlockReference::rxInit();
-        ZEFTGripPoint::rxInit();
-        acrxBuildClassHierarchy();
-        return true;
-    }();
-    (void)done;
-}
 
 // A drawing holding a block whose first entity is a sideways grip point bound to N lines (the
 // grip point is therefore the last one the engine reaches), and a reference showing the block
@@ -35,13 +25,8 @@ struct DragScene {
     explicit DragScene(int lines) : db(true, true) {
         previous = acdbHostApplicationServices()->workingDatabase();
         acdbHostApplicationServices()->setWorkingDatabase(&db);
-        AcDbBlockTable* table = nullptr;
-        db.getBlockTable(table, AcDb::kForWrite);
-        auto* block = new AcDbBlockTableRecord();
-        block->setName("BENCH");
         AcDbObjectId blockId;
-        table->add(blockId, block);
-        table->close();
+        AcDbBlockTableRecord* block = addOpenBlock(db, "BENCH", blockId);
 
         auto* grip = new ZEFTGripPoint();
         grip->setGripType(1);
@@ -59,12 +44,7 @@ struct DragScene {
         grip->close();
         block->close();
 
-        auto* ref = new ZEFTBlockReference();
-        ref->setBlockTableRecord(blockId);
-        AcDbBlockTableRecord* space = nullptr;
-        acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite);
-        space->appendAcDbEntity(refId, ref);
-        space->close();
+        ZEFTBlockReference* ref = appendOpenReference(db, blockId, refId);
         AcGePoint3dArray grips;
         AcDbIntArray modes, geomIds;
         ref->getGripPoints(grips, modes, geomIds);
@@ -87,7 +67,7 @@ struct DragScene {
 };
 
 void GripDragFirstWithCopy(benchmark::State& state) {
-    registerClasses();
+    registerEnablerClasses();
     const int lines = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,7 +83,7 @@ void GripDragFirstWithCopy(benchmark::State& state) {
 BENCHMARK(GripDragFirstWithCopy)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void GripDragCopied(benchmark::State& state) {
-    registerClasses();
+    registerEnablerClasses();
     const int lines = static_cast<int>(state.range(0));
     DragScene scene(lines);
     scene.drag(1.0);  // the private copy
@@ -118,7 +98,7 @@ BENCHMARK(GripDragCopied)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicr
 
 // The same drag as a grip-editing command whose changes are recorded for undo.
 void GripDragCopiedRecorded(benchmark::State& state) {
-    registerClasses();
+    registerEnablerClasses();
     const int lines = static_cast<int>(state.range(0));
     DragScene scene(lines);
     scene.drag(1.0);

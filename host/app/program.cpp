@@ -11,8 +11,10 @@
 #include "ed/modules.h"
 #include "ed/winapp.h"
 #include "rx/print.h"
+#include "win/display.h"
 #include "win/profile.h"
 #include "win/resources.h"
+#include "win/x11display.h"
 
 bool cadhostParseArguments(int argc, const char* const* argv, CadhostOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -31,6 +33,8 @@ bool cadhostParseArguments(int argc, const char* const* argv, CadhostOptions& op
             std::string module;
             if (!value(module)) return false;
             options.modules.push_back(module);
+        } else if (arg == "--window" || arg == "-w") {
+            options.window = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (!arg.empty() && arg[0] == '-') {
@@ -47,10 +51,11 @@ bool cadhostParseArguments(int argc, const char* const* argv, CadhostOptions& op
 }
 
 std::string cadhostUsage() {
-    return "usage: cadhost [drawing] [--script FILE] [--load MODULE]...\n"
+    return "usage: cadhost [drawing] [--script FILE] [--load MODULE]... [--window]\n"
            "  drawing         a .dxf or .dwg drawing to open (else a new drawing)\n"
            "  --script FILE   run the commands of FILE, then end; the first failure ends it\n"
            "  --load MODULE   load a module (.arx/.dbx) before the drawing opens\n"
+           "  --window        show the main window on the X display (DISPLAY); closing it ends\n"
            "Without a script the commands come from standard input; HELP lists them, QUIT ends the session.\n";
 }
 
@@ -59,15 +64,19 @@ namespace {
 // session, on every path.
 class Session {
 public:
-    explicit Session(AcEdInputSource* input) : m_input(input) {
+    Session(AcEdInputSource* input, const CadhostLiveInput* live) : m_input(input, live) {
         AcEdCommandLine& line = AcEdCommandLine::instance();
         line.reset();
+        // What is printed goes to standard output and to the main window's command line.
         line.setOutput([](const std::string& text) {
             std::fputs(text.c_str(), stdout);
             std::fflush(stdout);
+            acedGetAcadDockCmdLine()->appendOutput(text);
         });
         line.setInput(&m_input);
-        if (!acedHostCreateAcadFrame()) acutPrintf("\nThe main window cannot be made; dialogs have no parent.");
+        CWnd* frame = acedHostCreateAcadFrame();
+        if (!frame) acutPrintf("\nThe main window cannot be made; dialogs have no parent.");
+        else if (CadhostDisplay* display = cadhostDisplay()) display->setMainWindow(frame->GetSafeHwnd());
         acedHostInstallModuleDispatcher();
     }
     ~Session() {
@@ -153,6 +162,20 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
     }
     std::FILE* script = nullptr;
     std::unique_ptr<AcEdInputSource> owned;
+    CadhostLiveInput live;
+    if (options.window) {
+        std::string error;
+        std::unique_ptr<CadhostDisplay> display = cadhostOpenX11Display(nullptr, error);
+        if (!display) {
+            std::fprintf(stderr, "cadhost: --window: %s\n", error.c_str());
+            return 1;
+        }
+        cadhostSetDisplay(std::move(display));
+    }
+    // The display goes when the run ends, whichever way.
+    struct DisplayEnd {
+        ~DisplayEnd() { cadhostSetDisplay(nullptr); }
+    } displayEnd;
     if (!input) {
         if (!options.script.empty()) {
             script = std::fopen(options.script.c_str(), "r");
@@ -161,15 +184,26 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
                 return 1;
             }
             owned = std::make_unique<AcEdStreamSource>(script, false, true);
+            live.fd = fileno(script);
+            live.keepAfterEnd = false;
         } else {
-            if (isatty(fileno(stdin))) owned = std::make_unique<CadhostTerminalSource>(stdin, stdout);
-            else owned = std::make_unique<AcEdStreamSource>(stdin, false, true);
+            const bool terminal = isatty(fileno(stdin)) != 0;
+            if (terminal && !options.window) {
+                // The line editor reads the terminal itself.
+                owned = std::make_unique<CadhostTerminalSource>(stdin, stdout);
+            } else {
+                // With a window, standard input is read a character at a time, so that what waits
+                // to be read is always seen by the wait on its descriptor.
+                if (options.window) std::setvbuf(stdin, nullptr, _IONBF, 0);
+                owned = std::make_unique<AcEdStreamSource>(stdin, terminal, !terminal);
+            }
+            live.fd = fileno(stdin);
         }
         input = owned.get();
     }
     int status = 0;
     {
-        Session session(input);
+        Session session(input, cadhostDisplay() ? &live : nullptr);
         AcEdCommandLine& line = AcEdCommandLine::instance();
         loadAliases();
         bool ready = true;
@@ -194,8 +228,10 @@ int cadhostRun(const CadhostOptions& options, AcEdInputSource* input) {
         if (!ready) {
             status = 1;
         } else {
-            if (input->interactive()) acutPrintf("\ncadhost: type a command (HELP lists them), QUIT to end.");
-            const bool stopOnFailure = !input->interactive();
+            // A person at the window answers even when standard input is no terminal.
+            const bool person = input->interactive() || (options.window && options.script.empty());
+            if (person) acutPrintf("\ncadhost: type a command (HELP lists them), QUIT to end.");
+            const bool stopOnFailure = !person;
             int failures = line.run(stopOnFailure);
             if (stopOnFailure && failures > 0) {
                 acutPrintf("\n*** Stopped: a command failed. ***");

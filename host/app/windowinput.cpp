@@ -1,14 +1,68 @@
 #include "app/windowinput.h"
 #include <cctype>
 #include "ed/commandline.h"
+#include "ed/drawingview.h"
 #include "rx/print.h"
+#include "win/display.h"
 #include "win/windowscript.h"
 #include "win/winstyles.h"
 #include "win/winuser.h"
 
-CadhostSharedInput::CadhostSharedInput(AcEdInputSource* source) : m_source(source) { startWindowInput(); }
+CadhostSharedInput::CadhostSharedInput(AcEdInputSource* source, const CadhostLiveInput* live)
+    : m_source(source), m_live(live != nullptr) {
+    if (live) m_liveInput = *live;
+    cadhostSetInputDescriptor(m_live ? m_liveInput.fd : -1);
+    startWindowInput();
+}
 
-CadhostSharedInput::~CadhostSharedInput() { cadhostResetInput(); }
+CadhostSharedInput::~CadhostSharedInput() {
+    cadhostResetInput();
+    cadhostSetInputDescriptor(-1);
+}
+
+bool CadhostSharedInput::sourceLine(std::string& line) {
+    if (!m_live) return m_source->readLine(line);
+    if (m_sourceEnded) return false;
+    if (m_source->readLine(line)) return true;
+    m_sourceEnded = true;
+    // Message loops stop waiting for the descriptor of a source that ended and goes on.
+    if (m_live && m_liveInput.keepAfterEnd) cadhostSetInputDescriptor(-1);
+    return false;
+}
+
+bool CadhostSharedInput::nextLine(std::string& line) {
+    m_fromWindow = false;
+    AcEdCommandLine& commandLine = AcEdCommandLine::instance();
+    if (!m_live) {
+        // Lines typed into the main window by window events come first.
+        if (commandLine.takeTypedLine(line)) {
+            m_fromWindow = true;
+            return true;
+        }
+        return sourceLine(line);
+    }
+    for (;;) {
+        cadhostPumpMessages(false);
+        // What the last line changed in the drawing shows before the next is awaited.
+        if (AcEdDrawingView* view = AcEdDrawingView::current()) view->refresh();
+        if (commandLine.takeTypedLine(line)) {
+            m_fromWindow = true;
+            return true;
+        }
+        if (m_lost || commandLine.quitRequested()) return false;
+        if (m_sourceEnded && !m_liveInput.keepAfterEnd) return false;
+        // A source without a descriptor (lines given in advance) is read as it is.
+        if (m_liveInput.fd < 0 && sourceLine(line)) return true;
+        switch (cadhostWaitForDisplay(m_sourceEnded ? -1 : m_liveInput.fd)) {
+        case CadhostDisplay::Wake::Lost: m_lost = true; break;
+        case CadhostDisplay::Wake::Input: cadhostPumpQueuedInput(); break;
+        case CadhostDisplay::Wake::Fd:
+            if (sourceLine(line)) return true;
+            break;
+        case CadhostDisplay::Wake::Time: break;
+        }
+    }
+}
 
 void CadhostSharedInput::startWindowInput() {
     cadhostResetInput();
@@ -18,11 +72,13 @@ void CadhostSharedInput::startWindowInput() {
 
 bool CadhostSharedInput::readLine(std::string& line) {
     for (;;) {
+        // A window event may have closed the main window: the input ends with the session.
+        if (AcEdCommandLine::instance().quitRequested()) return false;
         startWindowInput();
         if (m_hasBack) {
             m_hasBack = false;
             line = std::move(m_back);
-        } else if (!m_source->readLine(line)) {
+        } else if (!nextLine(line)) {
             return false;
         }
         if (!cadhostIsPromptWindowEventLine(line)) return true;
@@ -56,7 +112,8 @@ bool CadhostSharedInput::readWindowLine(std::string& line) {
         tellHowToAnswer();
         acutPrintf("\nWindow event: ");
     }
-    if (!m_source->readLine(line)) return false;
+    m_fromWindow = false;
+    if (!sourceLine(line)) return false;
     if (!cadhostIsWindowEventLine(line)) {
         acutPrintf("\nNot a window event, the dialog is cancelled: %s", line.c_str());
         m_back = line;

@@ -75,7 +75,27 @@ void AcEdCommandLine::setOutput(OutputSink sink) {
     acutSetPrintSink(m_sink ? &AcEdOutputThunk::write : nullptr);
 }
 
+bool AcEdCommandLine::takeTypedLine(std::string& line) {
+    if (m_typed.empty()) return false;
+    line = std::move(m_typed.front());
+    m_typed.erase(m_typed.begin());
+    return true;
+}
+
+AcEdCommandLine::PromptKind AcEdCommandLine::promptKind() const {
+    if (!m_promptKinds.empty()) return m_promptKinds.back();
+    return m_activities.empty() ? PromptKind::kCommand : PromptKind::kOther;
+}
+
+AcEdCommandLine::PromptScope::PromptScope(PromptKind kind) {
+    auto& kinds = instance().m_promptKinds;
+    kinds.push_back(!kinds.empty() && kinds.back() == PromptKind::kSelect ? PromptKind::kSelect : kind);
+}
+
+AcEdCommandLine::PromptScope::~PromptScope() { instance().m_promptKinds.pop_back(); }
+
 void AcEdCommandLine::reset() {
+    m_typed.clear();
     m_line.clear();
     m_linePos = 0;
     m_quit = false;

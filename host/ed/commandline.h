@@ -84,6 +84,25 @@ public:
     // The LISP of the current document (of the session when there is none).
     LispEvaluator& lisp();
 
+    // Lines that windows type for the person (a click in the drawing answering a prompt, the
+    // Enter of the command line window); the program's input reads them before its source.
+    void typeLine(const std::string& line) { m_typed.push_back(line); }
+    bool takeTypedLine(std::string& line);
+    bool hasTypedLines() const { return !m_typed.empty(); }
+
+    // What the prompt that waits asks for, so that the drawing can answer it with the mouse.
+    enum class PromptKind { kCommand, kPoint, kSelect, kOther };
+    PromptKind promptKind() const;
+    // Marks what the prompts asked while it lives stand for; a point asked inside an object
+    // selection stays part of the selection.
+    class PromptScope {
+    public:
+        explicit PromptScope(PromptKind kind);
+        ~PromptScope();
+        PromptScope(const PromptScope&) = delete;
+        PromptScope& operator=(const PromptScope&) = delete;
+    };
+
 private:
     AcEdCommandLine();
     ~AcEdCommandLine();
@@ -131,4 +150,6 @@ private:
     bool m_soft = false;
     bool m_atLineStart = true;
     std::unique_ptr<LispEvaluator> m_sessionLisp;
+    std::vector<std::string> m_typed;
+    std::vector<PromptKind> m_promptKinds;
 };

@@ -1,5 +1,6 @@
 #include "ed/display.h"
 #include <algorithm>
+#include <cmath>
 #include "db/core/database.h"
 #include "db/entities/entity.h"
 #include "db/core/hostinternal.h"
@@ -185,4 +186,30 @@ size_t acedHostRedrawEntities(const std::vector<AcDbObjectId>& ids) {
     size_t drawn = 0;
     for (AcApDocument* doc : docs) drawn += doc->display().update();
     return drawn;
+}
+
+void acedHostGetView(AcGePoint2d& center, double& height) {
+    const AcGePoint3d c = pointVariable("VIEWCTR");
+    center = AcGePoint2d(c.x, c.y);
+    height = 1.0;
+    resbuf rb;
+    if (acedGetVar("VIEWSIZE", &rb) == RTNORM && rb.restype == RTREAL && rb.resval.rreal > 0) height = rb.resval.rreal;
+}
+
+bool acedHostSetView(AcDbDatabase* db, const AcGePoint2d& center, double height) {
+    if (!(height > 0) || !std::isfinite(height) || !std::isfinite(center.x) || !std::isfinite(center.y)) return false;
+    resbuf rb;
+    rb.restype = RT3DPOINT;
+    rb.resval.rpoint[0] = center.x;
+    rb.resval.rpoint[1] = center.y;
+    rb.resval.rpoint[2] = 0.0;
+    acedHostSetVar("VIEWCTR", &rb);
+    rb.restype = RTREAL;
+    rb.resval.rreal = height;
+    acedHostSetVar("VIEWSIZE", &rb);
+    if (db) {
+        db->setHeaderValue("VIEWCTR", AcGePoint3d(center.x, center.y, 0.0));
+        db->setHeaderValue("VIEWSIZE", height);
+    }
+    return true;
 }

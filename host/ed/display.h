@@ -78,3 +78,9 @@ CADHOST_API void acedUpdateDisplay();
 CADHOST_API size_t acedHostRedrawEntities(const std::vector<AcDbObjectId>& ids);
 // The display list of a document (the current one by default); null without a document.
 CADHOST_API AcEdDisplayList* acedHostDisplay(AcApDocument* doc = nullptr);
+// The view of the current document: the centre and the height shown, in drawing units
+// (VIEWCTR, VIEWSIZE).
+CADHOST_API void acedHostGetView(AcGePoint2d& center, double& height);
+// Sets the view of the current document and keeps it in the drawing's header too, so that a
+// saved drawing opens with it; a height that is not positive and finite is refused.
+CADHOST_API bool acedHostSetView(AcDbDatabase* db, const AcGePoint2d& center, double height);

@@ -15,6 +15,8 @@
 #include "rx/print.h"
 
 namespace {
+const AcDbObjectIdArray* g_selecting = nullptr;  // the selection that runs
+unsigned g_selectionSerial = 0;
 AcDbDatabase* drawing() {
     if (AcApDocument* doc = acDocManager->curDocument()) return doc->database();
     return acdbHostApplicationServices()->workingDatabase();
@@ -168,6 +170,7 @@ private:
 };
 
 void reportFound(Chosen& chosen, int found, int total) {
+    ++g_selectionSerial;
     const int duplicates = chosen.duplicates, removed = chosen.removed;
     chosen.added = chosen.duplicates = chosen.removed = 0;
     if (removed) acutPrintf("\n%d found, %d removed, %d total", found, removed, total);
@@ -188,6 +191,24 @@ bool segmentsCross(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d
     return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
            (d4 == 0 && onSegment(a, b, d));
 }
+
+// Publishes the ids of a selection while it runs.
+class SelectionInProgress {
+public:
+    explicit SelectionInProgress(const AcDbObjectIdArray& ids) : m_previous(g_selecting) {
+        g_selecting = &ids;
+        ++g_selectionSerial;
+    }
+    ~SelectionInProgress() {
+        g_selecting = m_previous;
+        ++g_selectionSerial;
+    }
+    SelectionInProgress(const SelectionInProgress&) = delete;
+    SelectionInProgress& operator=(const SelectionInProgress&) = delete;
+
+private:
+    const AcDbObjectIdArray* m_previous;
+};
 
 // A fence (open) or polygon (closed) of points: which outlines it takes.
 struct Lines {
@@ -232,6 +253,9 @@ int askCorner(const char* prompt, AcGePoint3d& p) {
     return rc;
 }
 }  // namespace
+
+const AcDbObjectIdArray* acedHostSelectionInProgress() { return g_selecting; }
+unsigned acedHostSelectionSerial() { return g_selectionSerial; }
 
 double acedHostPickTolerance() { return acedHostPixelTolerance(acedHostVariableNumber("PICKBOX", 3)); }
 
@@ -357,7 +381,9 @@ int askArea(const std::string& keyword, AcDbObjectIdArray& found) {
 }  // namespace
 
 int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids) {
+    AcEdCommandLine::PromptScope scope(AcEdCommandLine::PromptKind::kSelect);
     ids.removeAll();
+    SelectionInProgress shown(ids);
     Chosen chosen(ids);
     bool removing = false;
     for (;;) {

@@ -36,3 +36,7 @@ CADHOST_API AcDbObjectId acedHostLastEntity();
 // least one id (they become the previous selection), RTNONE when nothing was selected, RTCAN
 // / RTERROR as for prompts.
 CADHOST_API int acedHostSelectObjects(const char* prompt, AcDbObjectIdArray& ids);
+// What the object selection that runs has chosen so far (null outside one), and a count that
+// changes whenever that does: the drawing highlights them.
+CADHOST_API const AcDbObjectIdArray* acedHostSelectionInProgress();
+CADHOST_API unsigned acedHostSelectionSerial();

@@ -199,6 +199,7 @@ int snapPoint(int override, const AcGePoint3d& base, AcGePoint3d& point, std::st
 }
 
 int getPoint(const ads_point basePoint, const char* prompt, ads_point result) {
+    AcEdCommandLine::PromptScope scope(AcEdCommandLine::PromptKind::kPoint);
     GetOptions o = takeOptions();
     AcGePoint3d point;
     const AcGePoint3d base = basePoint ? AcGePoint3d(basePoint[0], basePoint[1], basePoint[2]) : lastPoint();
@@ -394,6 +395,7 @@ int getNumber(const char* prompt, ads_real* result, const ads_point basePoint, b
 int acedGetReal(const char* prompt, ads_real* result) { return getNumber(prompt, result, nullptr, false); }
 
 int acedGetDist(const ads_point basePoint, const char* prompt, ads_real* result) {
+    AcEdCommandLine::PromptScope scope(AcEdCommandLine::PromptKind::kPoint);
     return getNumber(prompt, result, basePoint, true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Stand-ins for the host application's windows and application object.
+#include <string>
+#include <vector>
 #include "rx/export.h"
 #include "ui/cstring.h"
 #include "ui/wnd.h"
@@ -22,8 +24,21 @@ public:
 
 // The command line: a child window along the bottom of the main frame (made when it is first
 // asked for while the frame exists). Giving it the focus is counted, with or without a window.
+// It shows the last lines of what the command line printed (prompts, echoed answers,
+// messages) with what the person types after the last prompt; Enter hands the typed line to
+// the command line (ed/commandline.h), Escape cancels the prompt, and a space ends a word
+// where a word is asked for, as Enter does.
 class CADHOST_API AcEdCommandLineWindow : public CWnd {
 public:
+    // What the command line printed.
+    void appendOutput(const std::string& text);
+    // The typed text not yet handed over, and the lines shown (the last one unfinished).
+    const std::string& typed() const { return m_typed; }
+    std::vector<std::string> shownLines() const;
+    // A key or character as the window's messages give them (WM_KEYDOWN, WM_CHAR).
+    void keyDown(unsigned virtualKey);
+    void character(unsigned ch);
+
     // Answers the window that had the focus before.
     CWnd* SetFocus();
     bool hasFocus() const { return m_focus; }
@@ -37,8 +52,14 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void paint();
+    void hand(std::string line);
+
     bool m_focus = false;
     int m_count = 0;
+    std::vector<std::string> m_lines;  // finished lines, oldest first
+    std::string m_current;             // the line being printed (a prompt, usually)
+    std::string m_typed;
 };
 
 CADHOST_API CWinApp* acedGetAcadWinApp();

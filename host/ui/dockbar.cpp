@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include "ax/guidtext.h"
+#include "ed/drawingview.h"
 #include "win/profile.h"
 #include "ed/winapp.h"
 #include "win/windowscript.h"
@@ -269,12 +270,19 @@ void layoutFrame(HWND frame, HWND except, bool exceptVisible) {
     auto it = sites().find(frame);
     if (it == sites().end() || it->second.closing) return;
     std::vector<Placement> placements;
-    planFrame(frame, except, exceptVisible, &placements);
+    const CRect room = planFrame(frame, except, exceptVisible, &placements);
     for (const Placement& p : placements) {
         CRect now;
         p.bar->GetWindowRect(&now);
         ::MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&now), 2);
         if (!::EqualRect(&now, &p.rect)) p.bar->MoveWindow(&p.rect, TRUE);
+    }
+    // The drawing takes the room between the columns, beneath the bars.
+    if (AcEdDrawingView* view = AcEdDrawingView::current(); view && ::GetParent(view->hwnd()) == frame) {
+        CRect now;
+        ::GetWindowRect(view->hwnd(), &now);
+        ::MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&now), 2);
+        ::SetWindowPos(view->hwnd(), HWND_BOTTOM, room.left, now.top, room.Width(), now.Height(), SWP_NOACTIVATE);
     }
     ::InvalidateRect(frame, nullptr, TRUE);
 }

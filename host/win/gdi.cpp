@@ -150,6 +150,14 @@ HDC cadhostCreateSurfaceDC(void* cairoSurface, HWND window, int x, int y) {
     return reinterpret_cast<HDC>(c);
 }
 
+void* cadhostCairoOfDC(HDC dc) {
+    Context* c = context(dc);
+    if (!c) return nullptr;
+    prepare(c);
+    cairo_translate(c->cr, c->state.origin.x, c->state.origin.y);
+    return c->cr;
+}
+
 BOOL DeleteDC(HDC dc) {
     Context* c = context(dc);
     if (!c) return FALSE;

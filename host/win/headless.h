@@ -9,7 +9,7 @@
 struct WindowInputEvent {
     enum Kind { ButtonDown, ButtonUp, DoubleClick, Move, Wheel, KeyDown, KeyUp, Char, Wait };
     Kind kind = Wait;
-    int button = 0;        // 0 left, 1 right
+    int button = 0;        // 0 left, 1 right, 2 middle
     POINT pt = {0, 0};     // screen point of mouse events
     UINT key = 0;          // virtual key (KeyDown, KeyUp) or character (Char)
     int delta = 0;         // wheel delta, multiples of WHEEL_DELTA

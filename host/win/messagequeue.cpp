@@ -1,7 +1,9 @@
 // The message queue of the user-interface thread: posted messages, timers on a clock that moves
 // only when it is advanced, pending paints and the input that drives windows.
 #include <algorithm>
+#include <chrono>
 #include <deque>
+#include "win/display.h"
 #include "win/headless.h"
 #include "win/windowstate.h"
 
@@ -27,6 +29,9 @@ struct Queue {
     std::function<bool(WindowInputEvent&)> feeder;
     bool feederEnded = false;
     bool feederHeld = false;  // the feeder is not asked (a pump of queued input only)
+    bool feederReady = false;  // with a display: the input descriptor can be read
+    WPARAM buttons = 0;        // mouse buttons held (MK_ flags)
+    std::chrono::steady_clock::time_point synced = std::chrono::steady_clock::now();
 };
 
 Queue& queue() {
@@ -45,7 +50,11 @@ MSG make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool takeInput(WindowInputEvent& e) {
     Queue& q = queue();
-    if (q.input.empty() && q.feeder && !q.feederEnded && !q.feederHeld) {
+    // With a display the feeder is asked only once its descriptor has something to read, so
+    // that the windows live while a line is awaited.
+    const bool mayFeed = !cadhostDisplay() || q.feederReady;
+    if (q.input.empty() && q.feeder && !q.feederEnded && !q.feederHeld && mayFeed) {
+        q.feederReady = false;
         WindowInputEvent next;
         if (q.feeder(next)) q.input.push_back(next);
         else q.feederEnded = true;
@@ -86,6 +95,9 @@ bool translateInput(const WindowInputEvent& e, MSG* msg) {
     }
     default: break;
     }
+    const WPARAM buttonFlag = e.button == 1 ? MK_RBUTTON : e.button == 2 ? MK_MBUTTON : MK_LBUTTON;
+    if (e.kind == WindowInputEvent::ButtonDown || e.kind == WindowInputEvent::DoubleClick) queue().buttons |= buttonFlag;
+    else if (e.kind == WindowInputEvent::ButtonUp) queue().buttons &= ~buttonFlag;
     SetCursorPos(e.pt.x, e.pt.y);
     HWND target = GetCapture();
     if (!target) {
@@ -101,17 +113,17 @@ bool translateInput(const WindowInputEvent& e, MSG* msg) {
         if (root != GetActiveWindow()) SetActiveWindow(root);
         if (!find(target)) return false;
     }
-    bool right = e.button == 1;
+    const bool right = e.button == 1, middle = e.button == 2;
     if (!GetCapture()) {
         // The window under the mouse sets the cursor for the part it is over; a press of the left
         // button on a sizing border starts sizing.
         const LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(e.pt.x, e.pt.y));
         const UINT mouseMessage = e.kind == WindowInputEvent::Move ? WM_MOUSEMOVE
-            : e.kind == WindowInputEvent::ButtonUp ? (right ? WM_RBUTTONUP : WM_LBUTTONUP)
-            : (right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN);
+            : e.kind == WindowInputEvent::ButtonUp ? (right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP)
+            : (right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN);
         SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, mouseMessage));
         if (!find(target)) return false;
-        if (down && !right && hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+        if (down && !right && ((hit >= HTLEFT && hit <= HTBOTTOMRIGHT) || hit == HTCLOSE)) {
             *msg = make(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(e.pt.x, e.pt.y));
             return true;
         }
@@ -119,17 +131,18 @@ bool translateInput(const WindowInputEvent& e, MSG* msg) {
     POINT p = e.pt;
     ScreenToClient(target, &p);
     UINT message = WM_MOUSEMOVE;
-    WPARAM keys = 0;
+    WPARAM keys = queue().buttons;
+    if (GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
     if (e.kind == WindowInputEvent::ButtonDown) {
-        message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
-        keys = right ? MK_RBUTTON : MK_LBUTTON;
+        message = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
     } else if (e.kind == WindowInputEvent::ButtonUp) {
-        message = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+        message = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP;
     } else if (e.kind == WindowInputEvent::DoubleClick) {
         winstate::Window* w = find(target);
         bool dbl = w && w->cls && (w->cls->wc.style & CS_DBLCLKS);
-        message = right ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
-        keys = right ? MK_RBUTTON : MK_LBUTTON;
+        message = right ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN)
+                  : middle ? WM_MBUTTONDOWN : (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
     }
     *msg = make(target, message, keys, MAKELPARAM(p.x, p.y));
     if (e.kind == WindowInputEvent::ButtonUp && right) {
@@ -163,6 +176,32 @@ bool pendingPaint(MSG* msg) {
         return true;
     }
     return false;
+}
+
+// The queue's clock follows real time while a display shows the windows.
+void syncClock() {
+    Queue& q = queue();
+    const auto now = std::chrono::steady_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - q.synced).count();
+    if (ms <= 0) return;
+    q.clock += static_cast<DWORD>(ms);
+    q.synced += std::chrono::milliseconds(ms);
+}
+
+// The input is used up: with a display, waits for more (the display's input, the feeder's
+// descriptor, the next timer) and answers true; false when the input has ended: without a
+// display, a lost display, or a feeder that ended while its descriptor is still watched (a
+// script that ran out).
+bool liveWait() {
+    Queue& q = queue();
+    if (!cadhostDisplay()) return false;
+    const int fd = cadhostInputDescriptor();
+    if (q.feederEnded && fd >= 0) return false;
+    const bool feederWaits = q.feeder && !q.feederEnded && !q.feederHeld;
+    const CadhostDisplay::Wake wake = cadhostWaitForDisplay(feederWaits ? fd : -1);
+    if (wake == CadhostDisplay::Wake::Lost) return false;
+    if (wake == CadhostDisplay::Wake::Fd) q.feederReady = true;
+    return true;
 }
 
 bool matches(const MSG& m, HWND hwnd, UINT filterMin, UINT filterMax) {
@@ -207,7 +246,10 @@ FetchResult cadhostFetchMessage(MSG* msg, bool input) {
         }
         if (!input) return FetchResult::Idle;
         WindowInputEvent e;
-        if (!takeInput(e)) return FetchResult::Idle;
+        if (!takeInput(e)) {
+            if (!liveWait()) return FetchResult::Idle;
+            continue;
+        }
         if (translateInput(e, msg)) {
             q.messageTime = msg->time;
             return FetchResult::Message;
@@ -382,5 +424,20 @@ int pump(bool withInput, bool queuedOnly) {
 }  // namespace
 
 int cadhostPumpMessages(bool withInput) { return pump(withInput, false); }
+
+CadhostDisplay::Wake cadhostWaitForDisplay(int fd) {
+    CadhostDisplay* display = cadhostDisplay();
+    if (!display) return CadhostDisplay::Wake::Lost;
+    Queue& q = queue();
+    syncClock();
+    int timeout = -1;
+    for (const Timer& t : q.timers) {
+        const int left = t.due > q.clock ? static_cast<int>(t.due - q.clock) : 0;
+        if (timeout < 0 || left < timeout) timeout = left;
+    }
+    const CadhostDisplay::Wake wake = display->wait(fd, timeout);
+    syncClock();
+    return wake;
+}
 
 int cadhostPumpQueuedInput() { return pump(false, true); }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "win/displaynotice.h"
 #include "win/icons.h"
 #include "win/windowstate.h"
 #include "win/wingdi.h"
@@ -130,6 +131,7 @@ cairo_surface_t* cadhostRenderWindow(HWND hwnd) {
     // than allocated.
     constexpr int kMaxSide = 8192;
     if (width > kMaxSide || height > kMaxSide) return nullptr;
+    winstate::QuietDisplay quiet;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include "win/headless.h"
 #include "win/systemclasses.h"
+#include "win/displaynotice.h"
 #include "win/windowstate.h"
 #include "win/wingdi.h"
 
@@ -276,6 +277,7 @@ BOOL DestroyWindow(HWND hwnd) {
         s->destroying = true;
         stack.insert(stack.end(), s->children.begin(), s->children.end());
     }
+    displayDestroyed(hwnd);
     destroyTree(hwnd);
     return TRUE;
 }
@@ -484,6 +486,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     w->rect = r;
     bool moved = r.left != old.left || r.top != old.top;
+    if (!(w->style & WS_CHILD) && (moved || !(flags & SWP_NOZORDER))) displayChanged(hwnd);
     bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
     if (!(flags & SWP_NOREDRAW) && (moved || sized)) {
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -616,6 +619,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     IntersectRect(&r, &r, &client);
     UnionRect(&w->invalid, &w->invalid, &r);
     if (erase) w->eraseNeeded = true;
+    displayChanged(hwnd);
     return TRUE;
 }
 
@@ -753,14 +757,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (PtInRect(&cr, p)) return HTCLIENT;
         POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (LRESULT border = frameHitTest(hwnd, screen)) return border;
-        return ((w->style & WS_CAPTION) == WS_CAPTION && p.y < 0) ? HTCAPTION : HTNOWHERE;
+        if ((w->style & WS_CAPTION) != WS_CAPTION || p.y >= 0) return HTNOWHERE;
+        if (w->style & WS_SYSMENU) {
+            // The close box the caption draws at its right end (render.cpp).
+            const int frame = frameInsets(w->style, w->exStyle & WS_EX_DLGMODALFRAME).left;
+            const int x = screen.x - wr.left, y = screen.y - wr.top, right = (wr.right - wr.left) - frame;
+            if (x >= right - 18 && x < right - 2 && y >= frame + 2 && y < frame + 16) return HTCLOSE;
+        }
+        return HTCAPTION;
     }
     case WM_NCLBUTTONDOWN:
         if (static_cast<LRESULT>(wParam) >= HTLEFT && static_cast<LRESULT>(wParam) <= HTBOTTOMRIGHT)
             SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + (wParam - HTLEFT + WMSZ_LEFT), lParam);
+        if (static_cast<LRESULT>(wParam) == HTCLOSE) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_SIZE) sizeLoop(hwnd, wParam & 0x000F);
+        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
         return 0;
     case WM_SETCURSOR: {
         // The parent decides first; then the class cursor in the client area, the sizing

@@ -232,3 +232,7 @@ CADHOST_API bool cadhostDecodeDib(const void* info, std::size_t infoBytes, const
 // origin at (x, y) of the surface. Deleted with DeleteDC.
 CADHOST_API HDC cadhostCreateSurfaceDC(void* cairoSurface, HWND window, int x, int y);
 CADHOST_API BOOL DeleteDC(HDC dc);
+// Host side: the Cairo context (a cairo_t*) a device context draws with, clipped to the context
+// and with its logical origin at (0, 0), for painting that the platform's calls do not reach;
+// null for no context. The caller saves and restores the Cairo state around what it draws.
+CADHOST_API void* cadhostCairoOfDC(HDC dc);

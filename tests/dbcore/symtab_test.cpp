@@ -158,6 +158,49 @@ TEST_F(SymbolTables, RenameKeepsLookupAndCurrentLayer) {
     EXPECT_EQ(std::get<std::string>(db.headerValue("CLAYER")), "New");
 }
 
+// The same name asked again after the table changed finds the record that has it then.
+TEST_F(SymbolTables, RepeatedLookupsFollowRenamesErasuresAndAdditions) {
+    auto add = [&](const char* name) {
+        AcDbTextStyleTable* t = nullptr;
+        AcDbObjectId id;
+        if (db.getTextStyleTable(t, AcDb::kForWrite) != Acad::eOk) return id;
+        auto* style = new AcDbTextStyleTableRecord;
+        style->setName(name);
+        if (t->add(id, style) == Acad::eOk)
+            style->close();
+        else
+            delete style;
+        t->close();
+        return id;
+    };
+    auto lookup = [&](const char* name) {
+        AcDbTextStyleTable* t = nullptr;
+        AcDbObjectId id;
+        if (db.getTextStyleTable(t, AcDb::kForRead) != Acad::eOk) return id;
+        t->getAt(name, id);
+        t->close();
+        return id;
+    };
+    AcDbObjectId first = add("Temp");
+    EXPECT_EQ(lookup("Temp"), first);
+    EXPECT_EQ(lookup("Temp"), first);
+    AcDbTextStyleTableRecord* rec = nullptr;
+    ASSERT_EQ(acdbOpenObject(rec, first, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(rec->setName("Other"), Acad::eOk);
+    rec->close();
+    EXPECT_TRUE(lookup("Temp").isNull());
+    EXPECT_EQ(lookup("Other"), first);
+    AcDbObjectId second = add("Temp");
+    EXPECT_EQ(lookup("Temp"), second);
+    ASSERT_EQ(acdbOpenObject(rec, first, AcDb::kForWrite), Acad::eOk);
+    rec->erase();
+    rec->close();
+    EXPECT_TRUE(lookup("Other").isNull());
+    AcDbObjectId third = add("OTHER");
+    EXPECT_EQ(lookup("Other"), third);
+    EXPECT_EQ(db.numOpenObjects(), 0);
+}
+
 TEST_F(SymbolTables, StandardRecordsStay) {
     AcDbLayerTableRecord* zero = nullptr;
     ASSERT_EQ(acdbOpenObject(zero, db.layerZero(), AcDb::kForWrite), Acad::eOk);

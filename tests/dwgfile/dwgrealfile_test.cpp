@@ -114,6 +114,12 @@ std::string compareGroups(const std::string& a, const std::string& b) {
     }
 }
 
+std::vector<std::string> handlesOf(const std::vector<AcDbObjectId>& ids) {
+    std::vector<std::string> out;
+    for (const AcDbObjectId& id : ids) out.push_back(id.handle().ascii());
+    return out;
+}
+
 // A record read by its class (its name known), or none.
 bool isNative(AcDbObjectId id) {
     AcDbObject* obj = nullptr;
@@ -230,7 +236,21 @@ TEST(DwgRealFile, EntitiesMatchTheDxfOfTheSameDrawing) {
                 }
                 if (!AcDbProxyEntity::cast(got) && isNative(got->layerId()) && isNative(got->linetypeId())) {
                     ++native;
-                    EXPECT_EQ(compareGroups(groupsOf(got), groupsOf(want)), "") << id.handle().ascii() << " " << dxfNameOf(got) ;
+                    EXPECT_EQ(compareGroups(groupsOf(got), groupsOf(want)), "") << id.handle().ascii() << " " << dxfNameOf(got);
+                    // Attributes and vertices, all of them in order (R2000 names only the first
+                    // and the last; the reader links the rest).
+                    auto* ref = AcDbBlockReference::cast(got);
+                    // (The DXF reader gives attributes it remakes handles above the file's seed.)
+                    const auto remade = [&](const std::vector<AcDbObjectId>& ids) {
+                        return std::any_of(ids.begin(), ids.end(), [&](AcDbObjectId a) { return a.handle().value() >= seed; });
+                    };
+                    if (auto* wantRef = AcDbBlockReference::cast(want); ref && wantRef && !remade(wantRef->internalAttributeIds())) {
+                        EXPECT_EQ(handlesOf(ref->internalAttributeIds()), handlesOf(wantRef->internalAttributeIds()));
+                    }
+                    auto* poly = AcDb2dPolyline::cast(got);
+                    if (auto* wantPoly = AcDb2dPolyline::cast(want); poly && wantPoly) {
+                        EXPECT_EQ(handlesOf(poly->internalVertexIds()), handlesOf(wantPoly->internalVertexIds()));
+                    }
                 }
                 got->close();
             }
@@ -255,8 +275,21 @@ TEST(DwgRealFile, BlocksHoldTheEntitiesOfTheDxf) {
         for (AcDbObjectId id : dxf.allIds()) {
             AcDbBlockTableRecord* want = nullptr;
             if (acdbOpenObject(want, id, AcDb::kForRead) != Acad::eOk) continue;
+            // Parts of entities the host keeps whole (the vertices of a 3-D polyline) are entities
+            // of the block when read from DXF, parts of their entity when read from .dwg.
             std::vector<std::string> wanted, got;
-            for (AcDbObjectId e : want->entityIds()) wanted.push_back(e.handle().ascii());
+            for (AcDbObjectId e : want->entityIds()) {
+                AcDbObjectId same;
+                if (dwg.getAcDbObjectId(same, false, e.handle()) == Acad::eOk && same.objectClass() &&
+                    same.objectClass()->isDerivedFrom(AcDbEntity::desc())) {
+                    AcDbEntity* part = nullptr;
+                    if (acdbOpenObject(part, same, AcDb::kForRead) != Acad::eOk) continue;
+                    const AcRxClass* ownerClass = part->ownerId().objectClass();
+                    part->close();
+                    if (ownerClass && ownerClass->isDerivedFrom(AcDbEntity::desc())) continue;
+                }
+                wanted.push_back(e.handle().ascii());
+            }
             want->close();
             // Block records kept as proxies (their class does not read them yet) list nothing.
             AcDbObjectId other;

@@ -1,10 +1,12 @@
 // Object records crafted bit by bit: the record's envelope (size, CRC, handle, extended data) and
 // the common parts of objects and entities of each release, read as the file reader reads them.
 #include "dwgtest.h"
+#include "dwgcraft.h"
 #include "db/core/proxyobject.h"
 #include "db/dwg/dwgbitwriter.h"
 #include "db/dwg/dwgcommonpart.h"
 #include "db/dwg/dwgfilefiler.h"
+#include "db/dwg/dwgfilereader.h"
 #include "db/dwg/dwgobjectrecord.h"
 #include "db/entities/proxyentity.h"
 
@@ -185,6 +187,114 @@ TEST(DwgRecord, EnvelopeChecks) {
     w.H({5, 0x12});
     const auto longEed = envelope(w.bytes());
     EXPECT_FALSE(readDwgObjectRecord({longEed.data(), longEed.size()}, 0, DwgVersion::R2000, 0x2A, r));
+}
+
+// Colours of tables and the header: R2004 names by layer, by block and indexes in the method byte
+// of the RGB value (its index field is 0); lineweights by their 5-bit index.
+TEST(DwgRecord, ColoursAndLineweightsByTheirCodes) {
+    EXPECT_EQ(dwgColorIndex({7, 0, 0, "", ""}), 7);
+    EXPECT_EQ(dwgColorIndex({0, 0xC0000000u, 0, "", ""}), 256);
+    EXPECT_EQ(dwgColorIndex({0, 0xC1000000u, 0, "", ""}), 0);
+    EXPECT_EQ(dwgColorIndex({0, 0xC3000005u, 0, "", ""}), 5);
+    EXPECT_EQ(dwgColorIndex({0, 0xC2FF8000u, 0, "", ""}), 256);  // a true colour without an index
+    EXPECT_EQ(dwgLineWeight(0), 0);
+    EXPECT_EQ(dwgLineWeight(5), 18);
+    EXPECT_EQ(dwgLineWeight(23), 211);
+    EXPECT_EQ(dwgLineWeight(29), -1);
+    EXPECT_EQ(dwgLineWeight(30), -2);
+    EXPECT_EQ(dwgLineWeight(31), -3);
+}
+
+// An object record of R2000 (a dictionary: the host keeps it as a proxy).
+std::vector<uint8_t> objectRecord(uint64_t handle, uint64_t owner, uint64_t reactor, uint64_t xdic) {
+    size_t dataBits = 0;
+    std::vector<uint8_t> body;
+    for (int pass = 0; pass < 2; ++pass) {
+        DwgBitWriter w;
+        w.BS(42);
+        w.RL(int32_t(dataBits));
+        w.H({0, handle});
+        w.BS(0);
+        w.BL(reactor ? 1 : 0);
+        dataBits = w.bitPosition();
+        w.H({4, owner});
+        if (reactor) w.H({4, reactor});
+        w.H({3, xdic});
+        body = w.bytes();
+    }
+    return envelope(body);
+}
+
+struct Crafted {
+    std::vector<uint8_t> objects;
+    std::vector<std::pair<uint64_t, uint64_t>> map;
+    void add(uint64_t handle, const std::vector<uint8_t>& record) {
+        map.emplace_back(handle, objects.size());
+        objects.insert(objects.end(), record.begin(), record.end());
+    }
+};
+
+AcDbObject* openRead(AcDbDatabase& db, uint64_t handle) {
+    AcDbObjectId id;
+    AcDbObject* obj = nullptr;
+    if (db.getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk) return nullptr;
+    return acdbOpenObject(obj, id, AcDb::kForRead) == Acad::eOk ? obj : nullptr;
+}
+
+// Objects owning each other, and references to handles the file has no object for.
+TEST(DwgRecord, OwnershipCyclesAndMissingReferencesAreCleared) {
+    Crafted c;
+    c.add(0x40, objectRecord(0x40, 0x41, 0, 0));
+    c.add(0x41, objectRecord(0x41, 0x40, 0, 0));
+    c.add(0x42, objectRecord(0x42, 0x99, 0x98, 0x97));
+    Refs refs;
+    refs.layer = 0x96;
+    c.add(0x2A, entityRecord(DwgVersion::R2000, 33, 0x2A, 0, refs));
+    const auto d = dwgcraft::drawing(DwgVersion::R2000, c.objects, c.map);
+    AcDbDatabase db(false, true);
+    DwgFileReader reader(&db);
+    ASSERT_TRUE(reader.read(d.sections(DwgVersion::R2000))) << reader.section();
+    EXPECT_EQ(reader.proxies(), 4);
+
+    AcDbObject* a = openRead(db, 0x40);
+    AcDbObject* b = openRead(db, 0x41);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->ownerId().isNull() || b->ownerId().isNull());
+    EXPECT_FALSE(a->ownerId().isNull() && b->ownerId().isNull());
+    a->close();
+    b->close();
+    AcDbObject* orphan = openRead(db, 0x42);
+    ASSERT_TRUE(orphan);
+    EXPECT_TRUE(orphan->ownerId().isNull());
+    EXPECT_TRUE(orphan->extensionDictionary().isNull());
+    EXPECT_EQ(orphan->persistentReactors().length(), 0);
+    orphan->close();
+    auto* entity = AcDbEntity::cast(openRead(db, 0x2A));
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->layerId(), db.layerZero());
+    EXPECT_TRUE(entity->ownerId().isNull());
+    entity->close();
+    EXPECT_EQ(db.numOpenObjects(), 0);
+}
+
+// A handle twice in the map, a record of a class the classes section does not list.
+TEST(DwgRecord, MapAndTypeFaultsNameTheirSection) {
+    Crafted c;
+    c.add(0x40, objectRecord(0x40, 0, 0, 0));
+    c.map.emplace_back(0x40, 0);
+    AcDbDatabase db(false, true);
+    DwgFileReader twice(&db);
+    auto d = dwgcraft::drawing(DwgVersion::R2000, c.objects, c.map);
+    EXPECT_FALSE(twice.read(d.sections(DwgVersion::R2000)));
+    EXPECT_EQ(twice.section(), section::kObjectMap);
+
+    Crafted k;
+    k.add(0x2A, entityRecord(DwgVersion::R2000, 500, 0x2A, 2, Refs()));
+    d = dwgcraft::drawing(DwgVersion::R2000, k.objects, k.map);
+    AcDbDatabase other(false, true);
+    DwgFileReader unknown(&other);
+    EXPECT_FALSE(unknown.read(d.sections(DwgVersion::R2000)));
+    EXPECT_EQ(unknown.section(), section::kObjects);
 }
 
 std::vector<uint8_t> le(uint64_t v, int n);

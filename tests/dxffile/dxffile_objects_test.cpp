@@ -279,6 +279,29 @@ TEST(UnknownObjectsOwners, ComeFromTheOwningObjectWhenTheFileOmitsThem) {
     EXPECT_EQ(audit, "0 ['E']\n");
 }
 
+// An object without an owner that two objects name goes to the one of the lower handle,
+// wherever the file puts it.
+TEST(UnknownObjectsOwners, TwoClaimsGoToTheLowerHandle) {
+    const std::string text =
+        groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$HANDSEED"}, {5, "100"},
+                {0, "ENDSEC"}, {0, "SECTION"}, {2, "OBJECTS"},
+                {0, "DICTIONARY"}, {5, "C"}, {330, "0"}, {100, "AcDbDictionary"}, {3, "LATE"}, {350, "B0"},
+                {3, "EARLY"}, {350, "A0"},
+                {0, "DICTIONARY"}, {5, "B0"}, {330, "C"}, {100, "AcDbDictionary"}, {3, "NOTE"}, {350, "50"},
+                {0, "DICTIONARY"}, {5, "A0"}, {330, "C"}, {100, "AcDbDictionary"}, {3, "NOTE"}, {350, "50"},
+                {0, "XRECORD"}, {5, "50"}, {100, "AcDbXrecord"}, {280, "1"}, {1, "claimed twice"},
+                {0, "ENDSEC"}, {0, "EOF"}});
+    TempDir dir;
+    writeText(dir.file("in.dxf"), text);
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDxfFile(dir.file("in.dxf").c_str()), Acad::eOk) << db.lastError();
+    AcDbObject* obj = nullptr;
+    ASSERT_EQ(acdbOpenObject(obj, idOf(db, "50"), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(obj->ownerId(), idOf(db, "A0"));
+    obj->close();
+    EXPECT_EQ(db.numOpenObjects(), 0);
+}
+
 // Every object of every file of the LibreCAD library survives a save, to DXF and to the
 // binary file, and the written DXF keeps every object type of the file.
 TEST(UnknownObjectsLibrary, LibreCadFilesKeepEveryObject) {

@@ -1,6 +1,7 @@
 // The command line window in the main frame.
 #include <gtest/gtest.h>
 #include <filesystem>
+#include "ed/drawingview.h"
 #include "ed/winapp.h"
 #include "win/render.h"
 
@@ -22,7 +23,11 @@ TEST(CommandLineWindow, LivesInTheFrameAndTakesTheFocus) {
     EXPECT_EQ(::GetFocus(), cmdLine->GetSafeHwnd());
     EXPECT_TRUE(cmdLine->hasFocus());
     EXPECT_EQ(cmdLine->focusCount(), before + 1);
+    // The frame hands its focus on to the command line; the drawing takes it away.
     ::SetFocus(frame->GetSafeHwnd());
+    EXPECT_TRUE(cmdLine->hasFocus()) << "the frame handed it on";
+    ASSERT_NE(AcEdDrawingView::current(), nullptr);
+    ::SetFocus(AcEdDrawingView::current()->hwnd());
     EXPECT_FALSE(cmdLine->hasFocus()) << "another window took it";
 
     const std::string picture = (std::filesystem::temp_directory_path() / "cadhost_frame_cmdline.png").string();

@@ -12,6 +12,7 @@
 #include "app/commands/hostcommands.h"
 #include "db/undo/undolog.h"
 #include "ed/commandline.h"
+#include "ed/dragsample.h"
 #include "ed/docman.h"
 #include "ed/pick.h"
 #include "ed/prompts.h"
@@ -77,36 +78,9 @@ int askGrip(const AcGePoint3dArray& grips, int& index) {
         });
 }
 
-void discardOutput(const char*) {}
-
-// A drag sample leaves no trace: what it changes in the drawing is rolled back, text it queues
-// on the document is dropped and what it prints is not shown.
-class DragSample {
-public:
-    explicit DragSample(AcDbDatabase* db)
-        : m_scope(db), m_doc(acDocManager->curDocument()), m_queued(m_doc ? m_doc->pendingInput().size() : 0),
-          m_sink(acutHostPrintSink()) {
-        acutSetPrintSink(&discardOutput);
-    }
-    ~DragSample() {
-        acutSetPrintSink(m_sink);
-        if (!m_doc) return;
-        auto& queue = m_doc->pendingInput();
-        while (queue.size() > m_queued) queue.pop_back();
-    }
-    DragSample(const DragSample&) = delete;
-    DragSample& operator=(const DragSample&) = delete;
-
-private:
-    AcDbUndoPreviewScope m_scope;
-    AcApDocument* m_doc;
-    size_t m_queued;
-    AcutPrintSink m_sink;
-};
-
 // Moves the drag clone's grip to where the point was given, as the cursor would.
 void dragClone(AcDbDatabase* db, AcDbEntity* clone, const AcDbIntArray& indices, const AcGeVector3d& offset) {
-    DragSample sample(db);
+    AcEdDragSample sample(db);
     clone->moveGripPointsAt(indices, offset);
 }
 

@@ -36,9 +36,9 @@ AcGePoint3d pointVariable(const char* name) {
 
 View currentView() {
     View v;
-    v.center = pointVariable("VIEWCTR");
-    resbuf rb;
-    if (acedGetVar("VIEWSIZE", &rb) == RTNORM && rb.restype == RTREAL && rb.resval.rreal > 0) v.height = rb.resval.rreal;
+    AcGePoint2d center;
+    acedHostGetView(center, v.height);
+    v.center = AcGePoint3d(center.x, center.y, 0.0);
     return v;
 }
 
@@ -49,17 +49,7 @@ double screenAspect() {
 }
 
 void setView(AcDbDatabase* db, const View& view) {
-    resbuf rb;
-    rb.restype = RT3DPOINT;
-    rb.resval.rpoint[0] = view.center.x;
-    rb.resval.rpoint[1] = view.center.y;
-    rb.resval.rpoint[2] = 0.0;
-    acedHostSetVar("VIEWCTR", &rb);
-    rb.restype = RTREAL;
-    rb.resval.rreal = view.height;
-    acedHostSetVar("VIEWSIZE", &rb);
-    db->setHeaderValue("VIEWCTR", AcGePoint3d(view.center.x, view.center.y, 0.0));
-    db->setHeaderValue("VIEWSIZE", view.height);
+    acedHostSetView(db, AcGePoint2d(view.center.x, view.center.y), view.height);
 }
 
 // The view that shows the box whole; a box without size keeps the current height.

@@ -55,8 +55,9 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool noDocument) {
 namespace {
 // Goodbye to every object's reactors while all objects still exist, then deletion.
 void destroyObjects(std::deque<AcDbStub>& stubs) {
-    for (AcDbStub& stub : stubs)
-        if (stub.object) stub.object->notifyReactors(AcDbObject::kGoodbyeEvent);
+    if (AcDbObject::internalAnyMayHaveReactors())
+        for (AcDbStub& stub : stubs)
+            if (stub.object) stub.object->notifyReactors(AcDbObject::kGoodbyeEvent);
     for (auto it = stubs.rbegin(); it != stubs.rend(); ++it) {
         AcDbObject* obj = it->object;
         it->object = nullptr;

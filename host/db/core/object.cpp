@@ -1,4 +1,5 @@
 #include "db/core/object.h"
+#include <atomic>
 #include <cstdio>
 #include "db/core/database.h"
 #include "db/core/hostinternal.h"
@@ -8,6 +9,11 @@ ACRX_HOST_DEFINE_MEMBERS(AcDbObject, AcGiDrawable, "", ACRX_NO_CONS)
 ACRX_HOST_DEFINE_MEMBERS(AcDbObjectReactor, AcRxObject, "", ACRX_NO_CONS)
 
 using namespace cadhost::db;
+
+namespace {
+// Objects holding a list of reactors.
+std::atomic<size_t> g_withReactors{0};
+}  // namespace
 
 AcDbObject::AcDbObject() = default;
 
@@ -38,6 +44,7 @@ AcDbObject::~AcDbObject() {
         m_reactors->transient.removeAll();
         for (AcDbObjectReactor* r : reactors) r->goodbye(this);
     }
+    if (m_reactors) g_withReactors.fetch_sub(1, std::memory_order_relaxed);
     acutRelRb(m_xdata);
 }
 
@@ -80,8 +87,13 @@ void AcDbObject::goodbye(const AcDbObject*) {}
 void AcDbObject::modified(const AcDbObject*) {}
 void AcDbObject::openedForModify(const AcDbObject*) {}
 
+bool AcDbObject::internalAnyMayHaveReactors() { return g_withReactors.load(std::memory_order_relaxed) != 0; }
+
 AcDbObject::Reactors& AcDbObject::reactors() const {
-    if (!m_reactors) m_reactors = std::make_unique<Reactors>();
+    if (!m_reactors) {
+        m_reactors = std::make_unique<Reactors>();
+        g_withReactors.fetch_add(1, std::memory_order_relaxed);
+    }
     return *m_reactors;
 }
 

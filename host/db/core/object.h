@@ -107,6 +107,8 @@ public:
     // Cleared by the id translation that ends a clone operation.
     void internalSetIdsInFlux(bool inFlux) { m_inFlux = inFlux; }
     void internalSetPersistentReactors(const AcDbObjectIdArray& ids);
+    // Whether any object, of any database, may have reactors (it has had some added).
+    static bool internalAnyMayHaveReactors();
     // Whether any reactor, transient or persistent, hears of this object's changes.
     bool internalHasReactors() const {
         return m_reactors && (!m_reactors->transient.isEmpty() || !m_reactors->persistent.isEmpty());

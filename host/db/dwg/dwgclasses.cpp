@@ -6,10 +6,6 @@
 namespace cadhost::db::dwg {
 
 namespace {
-constexpr uint8_t kStart[16] = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
-                                0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
-constexpr uint8_t kEnd[16] = {0x72, 0x5E, 0x3B, 0x47, 0x3B, 0x56, 0x07, 0x3A,
-                              0x3F, 0x23, 0x0B, 0xA0, 0x18, 0x30, 0x49, 0x75};
 // The fewest bits a class takes (numbers, three empty texts, the flag, the item class).
 constexpr size_t kLeastClassBits = 2 + 2 + 3 * 2 + 1 + 2;
 }  // namespace
@@ -17,7 +13,7 @@ constexpr size_t kLeastClassBits = 2 + 2 + 3 * 2 + 1 + 2;
 bool parseDwgClasses(const DwgSpan& bytes, DwgVersion version, std::vector<DwgClass>& classes) {
     classes.clear();
     DwgSpan body;
-    if (!dwgFramedSection(bytes, kStart, kEnd, body)) return false;
+    if (!dwgFramedSection(bytes, sentinel::kClassesStart, sentinel::kClassesEnd, body)) return false;
 
     DwgBitReader r(body.data, body.size, version);
     if (r.atLeast(DwgVersion::R2004)) {

@@ -6,12 +6,6 @@
 namespace cadhost::db::dwg {
 
 namespace {
-constexpr uint8_t kHeaderEnd[16] = {0x95, 0xA0, 0x4E, 0x28, 0x99, 0x82, 0x1A, 0xE5,
-                                    0x5E, 0x41, 0xE0, 0x5F, 0x9D, 0x3A, 0x4D, 0x00};
-constexpr uint8_t kSecondStart[16] = {0xD4, 0x7B, 0x21, 0xCE, 0x28, 0x93, 0x9F, 0xBF,
-                                      0x53, 0x24, 0x40, 0x09, 0x12, 0x3C, 0xAA, 0x01};
-constexpr uint8_t kSecondEnd[16] = {0x2B, 0x84, 0xDE, 0x31, 0xD7, 0x6C, 0x60, 0x40,
-                                    0xAC, 0xDB, 0xBF, 0xF6, 0xED, 0xC3, 0x55, 0xFE};
 constexpr size_t kLocatorsAt = 0x19;
 constexpr size_t kLocatorSize = 9;
 constexpr uint32_t kMostLocators = 16;
@@ -64,7 +58,7 @@ bool parseDwgFileHeader(const DwgSpan& file, DwgFileHeader& header) {
     }
     const size_t crcAt = kLocatorsAt + count * kLocatorSize;
     if (dwgCrc16(0xC0C1, file.data, crcAt) != le16(file.data + crcAt)) return false;
-    if (std::memcmp(file.data + crcAt + 2, kHeaderEnd, 16) != 0) return false;
+    if (std::memcmp(file.data + crcAt + 2, sentinel::kFileHeaderEnd, 16) != 0) return false;
     header.end = crcAt + 18;
     return true;
 }
@@ -77,11 +71,11 @@ bool checkDwgSecondHeader(const DwgSpan& file, const DwgFileHeader& header) {
         if (l && l->size && size_t(l->address) + l->size > at) at = size_t(l->address) + l->size;
     }
     if (at == 0 || at >= file.size) return true;
-    if (file.size - at < 16 + 4 || std::memcmp(file.data + at, kSecondStart, 16) != 0) return false;
+    if (file.size - at < 16 + 4 || std::memcmp(file.data + at, sentinel::kSecondHeaderStart, 16) != 0) return false;
     const uint32_t size = le32(file.data + at + 16);
     const size_t body = at + 16;
     if (size < 4 + 2 || size > file.size - body || file.size - body - size < 16) return false;
-    if (std::memcmp(file.data + body + size, kSecondEnd, 16) != 0) return false;
+    if (std::memcmp(file.data + body + size, sentinel::kSecondHeaderEnd, 16) != 0) return false;
     DwgBitReader r(file.data + body + 4, size - 4, header.version);
     const uint32_t address = static_cast<uint32_t>(r.BL());
     char version[6];

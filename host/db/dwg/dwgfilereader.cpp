@@ -31,6 +31,7 @@ struct Item {
     DwgCommonData common;
     std::vector<DwgEed> eed;
     bool structural = false;  // BLOCK, ENDBLK: the block record stands for them
+    std::string blockName;    // the whole name a BLOCK gives its block
     bool joined = false;
 };
 
@@ -68,6 +69,8 @@ private:
     AcDbObject* make(const DwgObjectRecord& record, Item& item);
     AcDbObject* makeProxy(const DwgObjectRecord& record, Item& item, const std::string& dxfName,
                           const std::string& cppName, const std::string& appName, int proxyFlags, bool entity);
+    bool readBlockName(const DwgObjectRecord& record, Item& item);
+    void nameBlocks();
     void applyXData();
     bool join(Item& item);
     bool link();
@@ -76,6 +79,7 @@ private:
     void linkBlocks();
     void breakOwnerCycles();
     void setHeader();
+    void clearMissingReferences();
     Item* find(uint64_t handle) {
         auto it = m_byHandle.find(handle);
         return it == m_byHandle.end() ? nullptr : &m_items[it->second];
@@ -132,10 +136,9 @@ bool Assembler::readRecords() {
         item.structural = record.type == kDwgBlock || record.type == kDwgEndBlock;
         if (!item.structural) {
             item.object = make(record, item);
-            if (!item.object) {
-                delete item.object;
-                return fail(section::kObjects);
-            }
+            if (!item.object) return fail(section::kObjects);
+        } else if (!readBlockName(record, item)) {
+            return fail(section::kObjects);
         }
         m_items.push_back(std::move(item));
     }
@@ -226,6 +229,34 @@ AcDbObject* Assembler::makeProxy(const DwgObjectRecord& record, Item& item, cons
     return obj.release();
 }
 
+// A BLOCK entity: its common part (the owner is its block record) and the block's name.
+bool Assembler::readBlockName(const DwgObjectRecord& record, Item& item) {
+    AcDbProxyEntity scratch;
+    scratch.internalSetDatabase(m_db);
+    m_filer.beginObject(record.bytes, record.size, record.dataStart,
+                        record.handleStart ? record.handleStart : record.size * 8, record.handle);
+    if (m_common(m_filer, &scratch) != Acad::eOk) return false;
+    item.common = m_common.data();
+    if (record.type == kDwgBlock) item.blockName = m_filer.data().TV();
+    return m_filer.filerStatus() == Acad::eOk;
+}
+
+// Block records of numbered blocks (*D3, *Paper_Space0) keep only the name's stem; their BLOCK
+// entity has it whole.
+void Assembler::nameBlocks() {
+    for (const Item& item : m_items) {
+        Item* owner = item.blockName.empty() ? nullptr : find(item.common.owner);
+        auto* record = owner ? AcDbBlockTableRecord::cast(owner->object) : nullptr;
+        if (!record || !item.common.read) continue;
+        const std::string name = record->name();
+        if (name == item.blockName || item.blockName.compare(0, name.size(), name) != 0) continue;
+        AcDbBlockTableRecord* open = nullptr;
+        if (acdbOpenObject(open, record->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
+        open->setName(item.blockName.c_str());
+        open->close();
+    }
+}
+
 void Assembler::applyXData() {
     const auto appName = [this](uint64_t h) {
         Item* item = find(h);
@@ -270,64 +301,78 @@ bool isChildOf(const Item& child, const Item* owner) {
 }
 
 bool Assembler::link() {
-    std::vector<Item*> attributes;
-    for (Item& item : m_items) {
-        if (!item.object) continue;
-        if (AcDbAttribute::cast(item.object) && isChildOf(item, find(item.common.owner)) &&
-            AcDbBlockReference::cast(find(item.common.owner)->object)->internalAttributeIds().empty()) {
-            attributes.push_back(&item);
-            continue;
-        }
-        if (!join(item)) return false;
-    }
-    // Attributes in handle order after their reference.
-    std::stable_sort(attributes.begin(), attributes.end(), [](const Item* a, const Item* b) { return a->handle < b->handle; });
-    for (Item* a : attributes) {
-        Item* owner = find(a->common.owner);
-        AcDbBlockReference* ref = nullptr;
-        if (acdbOpenObject(ref, owner->object->objectId(), AcDb::kForWrite) != Acad::eOk) return fail(section::kObjects);
-        AcDbObjectId id;
-        m_db->getAcDbObjectId(id, true, AcDbHandle(a->handle));
-        a->object->internalSetId(id);
-        auto* attribute = AcDbAttribute::cast(a->object);
-        const Acad::ErrorStatus es = ref->internalAppendAttribute(id, attribute);
-        ref->close();
-        if (es != Acad::eOk) {
-            a->object->internalSetId(AcDbObjectId::kNull);
-            return fail(section::kObjects);
-        }
-        a->joined = true;
-        attribute->close();
-    }
+    for (Item& item : m_items)
+        if (item.object && !join(item)) return false;
+    nameBlocks();
     linkChildren();
     linkTables();
     linkBlocks();
     breakOwnerCycles();
     setHeader();
+    clearMissingReferences();
     return true;
 }
 
-// Vertices and sequence ends go to the polyline or reference that owns them.
+// The order of the members of a list (a block's entities, a reference's attributes, a
+// polyline's vertices): the order the owner lists when it lists them all (R2004), else that of
+// the entity links (R13-R2000: an entity without links is followed by the next handle), from the
+// first the owner names or the first no member leads to; members the links miss follow by handle.
+std::vector<AcDbObjectId> ordered(std::vector<Item*> members, const std::vector<AcDbObjectId>& listed) {
+    std::sort(members.begin(), members.end(), [](const Item* a, const Item* b) { return a->handle < b->handle; });
+    std::unordered_map<uint64_t, Item*> byHandle;
+    for (Item* e : members) byHandle.emplace(e->handle, e);
+    std::vector<AcDbObjectId> ids;
+    std::unordered_map<uint64_t, bool> seen;
+    for (const AcDbObjectId& id : listed)
+        if (byHandle.count(id.handle().value()) && !seen[id.handle().value()]) {
+            seen[id.handle().value()] = true;
+            ids.push_back(id);
+        }
+    if (ids.size() == members.size()) return ids;
+    ids.clear();
+    seen.clear();
+    const auto next = [](const Item* e) { return e->common.noLinks ? e->handle + 1 : e->common.next; };
+    std::unordered_map<uint64_t, bool> led;
+    for (Item* e : members) led[next(e)] = true;
+    Item* first = nullptr;
+    if (!listed.empty() && byHandle.count(listed.front().handle().value())) first = byHandle[listed.front().handle().value()];
+    for (size_t i = 0; !first && i < members.size(); ++i)
+        if (!led.count(members[i]->handle)) first = members[i];
+    for (Item* e = first; e && !seen[e->handle];) {
+        seen[e->handle] = true;
+        ids.push_back(e->object->objectId());
+        auto it = byHandle.find(next(e));
+        e = it == byHandle.end() ? nullptr : it->second;
+    }
+    for (Item* e : members)
+        if (!seen[e->handle]) ids.push_back(e->object->objectId());
+    return ids;
+}
+
+// Attributes, vertices and sequence ends go to the reference or polyline that owns them; the
+// owner's class may have named only the first and the last (R13-R2000).
 void Assembler::linkChildren() {
     std::map<uint64_t, std::vector<Item*>> byOwner;
     for (Item& item : m_items)
-        if (item.object && (AcDbVertex::cast(item.object) || AcDbSequenceEnd::cast(item.object)) &&
-            isChildOf(item, find(item.common.owner)))
-            byOwner[item.common.owner].push_back(&item);
+        if (item.object && isChildOf(item, find(item.common.owner))) byOwner[item.common.owner].push_back(&item);
     for (auto& [ownerHandle, children] : byOwner) {
-        Item* owner = find(ownerHandle);
         AcDbObject* open = nullptr;
-        if (acdbOpenObject(open, owner->object->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
+        if (acdbOpenObject(open, find(ownerHandle)->object->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
         auto* polyline = AcDb2dPolyline::cast(open);
-        const bool haveVertices = polyline && !polyline->internalVertexIds().empty();
+        auto* reference = AcDbBlockReference::cast(open);
+        std::vector<Item*> members;
+        AcDbObjectId sequenceEnd;
         for (Item* child : children) {
-            if (auto* vertex = AcDb2dVertex::cast(child->object); vertex && polyline && !haveVertices) {
-                AcDbObjectId id;
-                polyline->appendVertex(id, vertex);
-            } else if (AcDbSequenceEnd::cast(child->object)) {
-                if (polyline) polyline->internalSetSequenceEnd(child->object->objectId());
-                else if (auto* ref = AcDbBlockReference::cast(open)) ref->internalSetSequenceEnd(child->object->objectId());
-            }
+            if (AcDbSequenceEnd::cast(child->object)) sequenceEnd = child->object->objectId();
+            else if (polyline ? AcDb2dVertex::cast(child->object) != nullptr : AcDbAttribute::cast(child->object) != nullptr)
+                members.push_back(child);
+        }
+        if (polyline) {
+            polyline->internalSetVertexIds(ordered(members, polyline->internalVertexIds()));
+            if (!sequenceEnd.isNull()) polyline->internalSetSequenceEnd(sequenceEnd);
+        } else if (reference) {
+            reference->internalSetAttributeIds(ordered(members, reference->internalAttributeIds()));
+            if (!sequenceEnd.isNull()) reference->internalSetSequenceEnd(sequenceEnd);
         }
         open->close();
     }
@@ -360,7 +405,8 @@ void Assembler::linkTables() {
 }
 
 // Entities of each block: model and paper space by the entity mode, others by their owner;
-// in the order of the next-entity links where the file gives them all, else by handle.
+// in the order of the next-entity links where the file gives them all (R13-R2000), else in the
+// order the block record lists them (R2004), else by handle.
 void Assembler::linkBlocks() {
     const uint64_t model = m_header.handle("*MODEL_SPACE"), paper = m_header.handle("*PAPER_SPACE");
     std::map<uint64_t, std::vector<Item*>> byBlock;
@@ -381,29 +427,8 @@ void Assembler::linkBlocks() {
         byBlock[block].push_back(&item);
     }
     for (auto& [block, entities] : byBlock) {
-        std::vector<AcDbObjectId> ids;
-        bool linked = std::all_of(entities.begin(), entities.end(), [](const Item* e) { return !e->common.noLinks; });
-        if (linked) {
-            std::unordered_map<uint64_t, Item*> members;
-            for (Item* e : entities) members.emplace(e->handle, e);
-            Item* first = nullptr;
-            for (Item* e : entities)
-                if (!members.count(e->common.previous)) {
-                    first = e;
-                    break;
-                }
-            std::unordered_map<uint64_t, bool> seen;
-            for (Item* e = first; e && !seen[e->handle]; ) {
-                seen[e->handle] = true;
-                ids.push_back(e->object->objectId());
-                auto next = members.find(e->common.next);
-                e = next == members.end() ? nullptr : next->second;
-            }
-            for (Item* e : entities)
-                if (!seen[e->handle]) ids.push_back(e->object->objectId());
-        } else {
-            for (Item* e : entities) ids.push_back(e->object->objectId());
-        }
+        auto* listing = AcDbBlockTableRecord::cast(find(block)->object);
+        std::vector<AcDbObjectId> ids = ordered(entities, listing ? listing->entityIds() : std::vector<AcDbObjectId>());
         AcDbBlockTableRecord* record = nullptr;
         if (acdbOpenObject(record, find(block)->object->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
         record->internalSetIds(std::move(ids));
@@ -465,6 +490,31 @@ void Assembler::setHeader() {
         m_db->internalSetNamedObjectsId(dict->object->objectId());
     if (m_header.handseed > 1) m_db->internalBumpHandseed(AcDbHandle(m_header.handseed - 1));
     m_db->internalBuildDefaults();
+}
+
+// References of the common parts to handles the file has no object for: the owner, reactors and
+// extension dictionary are dropped; an entity's layer becomes layer 0 and its linetype ByLayer.
+void Assembler::clearMissingReferences() {
+    const auto missing = [](AcDbObjectId id) { return !id.isNull() && (!id.stub() || !id.stub()->object); };
+    for (Item& item : m_items) {
+        AcDbObject* obj = item.joined ? item.object : nullptr;
+        if (!obj) continue;
+        if (missing(obj->ownerId())) obj->internalSetOwner(AcDbObjectId::kNull);
+        if (missing(obj->extensionDictionary())) obj->internalSetExtensionDictionary(AcDbObjectId::kNull);
+        const AcDbObjectIdArray& reactors = obj->persistentReactors();
+        if (std::any_of(reactors.begin(), reactors.end(), missing)) {
+            AcDbObjectIdArray kept;
+            for (const AcDbObjectId& id : reactors)
+                if (!missing(id)) kept.append(id);
+            obj->internalSetPersistentReactors(kept);
+        }
+        if (auto* entity = AcDbEntity::cast(obj)) {
+            const AcDbObjectId layer = entity->internalLayerId(), linetype = entity->internalLinetypeId();
+            if (missing(layer) || layer.isNull() || missing(linetype))
+                entity->internalSetSymbolIds(missing(layer) || layer.isNull() ? m_db->layerZero() : layer,
+                                             missing(linetype) ? m_db->byLayerLinetype() : linetype);
+        }
+    }
 }
 
 }  // namespace

@@ -7,10 +7,6 @@
 namespace cadhost::db::dwg {
 
 namespace {
-constexpr uint8_t kStart[16] = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
-                                0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
-constexpr uint8_t kEnd[16] = {0x30, 0x84, 0xE0, 0xDC, 0x02, 0x21, 0xC7, 0x56,
-                              0xA0, 0x83, 0x97, 0x47, 0xB1, 0x92, 0xCC, 0xA0};
 
 enum Code : uint8_t { B, BS, BL, BD, RC, TV, H, CMC, P3, P2, TIME, FLAGS, PSTYLE };
 // Releases a variable is in: R13, R14, R2000, R2004 as bits.
@@ -102,7 +98,7 @@ bool finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p
 
 bool parseDwgHeaderVariables(const DwgSpan& bytes, DwgVersion version, DwgHeaderVariables& out) {
     DwgSpan body;
-    if (!dwgFramedSection(bytes, kStart, kEnd, body)) return false;
+    if (!dwgFramedSection(bytes, sentinel::kHeaderStart, sentinel::kHeaderEnd, body)) return false;
 
     DwgBitReader r(body.data, body.size, version);
     const uint8_t bit = releaseBit(version);

@@ -16,17 +16,7 @@ CADHOST_API bool dwgFixedType(int type, DwgFixedType& out);
 // The fixed type of a host class by its name (the first that names it); 0 for none.
 CADHOST_API int dwgFixedTypeOf(const char* className);
 
-// Fixed types the file's structure uses (the reader links them, they are not kept as objects).
-enum DwgStructuralType {
-    kDwgBlock = 4,
-    kDwgEndBlock = 5,
-    kDwgSequenceEnd = 6,
-    kDwgInsert = 7,
-    kDwgMInsert = 8,
-    kDwgBlockControl = 48,
-    kDwgBlockHeader = 49,
-    kDwgProxyEntity = 498,
-    kDwgProxyObject = 499,
-};
+// The block's start and end entities: the block record stands for them, they are not kept.
+enum DwgStructuralType { kDwgBlock = 4, kDwgEndBlock = 5 };
 
 }  // namespace cadhost::db::dwg

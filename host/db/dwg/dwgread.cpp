@@ -21,9 +21,7 @@
 #include "db/core/proxygroups.h"
 #include "db/dxf/dxffiler.h"
 #include "db/dwg/dwgfilereader.h"
-#ifdef CADHOST_HAVE_R2004_CONTAINER
 #include "db/dwg/dwgr2004file.h"
-#endif
 #include "rx/rxclass.h"
 #include "win/drives.h"
 
@@ -406,7 +404,6 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int shareMode,
         std::string section;
         cadhost::db::dwg::DwgFileReader reader(fresh.get());
         if (version == cadhost::db::dwg::DwgVersion::R2004) {
-#ifdef CADHOST_HAVE_R2004_CONTAINER
             // The container's sections, each put together from its pages.
             cadhost::db::dwg::DwgR2004File container;
             std::string error;
@@ -437,10 +434,6 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int shareMode,
                 m_lastError = std::string(fileName) + ": damaged drawing file (" + reader.section() + ")";
                 return Acad::eFilerError;
             }
-#else
-            m_lastError = std::string(fileName) + ": drawings of release 2004 (AC1018) are not supported yet";
-            return Acad::eNotImplementedYet;
-#endif
         } else if (!cadhost::db::dwg::splitDwgR2000File({bytes, data.size()}, sections, section) || !reader.read(sections)) {
             m_lastError = std::string(fileName) + ": damaged drawing file (" + (section.empty() ? reader.section() : section) + ")";
             return Acad::eFilerError;

@@ -591,6 +591,49 @@ Acad::ErrorStatus AcDbDxfInFiler::fetchItem(resbuf& item) {
 
 int AcDbDxfInFiler::peekToMarker(std::vector<int>* codesBefore) {
     m_reader.hold();
+    const int found = scanTokensToMarker(codesBefore);
+    m_reader.rewind();
+    return found;
+}
+
+AcDbDxfInFiler::Start AcDbDxfInFiler::peekStart(const char* entityMarker, bool& classMarked,
+                                                 std::vector<int>& codesBefore) {
+    if (!nothingUnread() || filerStatus() != Acad::eOk) return Start::kUnknown;
+    const size_t had = codesBefore.size();
+    // The first group: the item pushed back, or the next token.
+    const resbuf* pushed = pushedBackItem();
+    m_reader.hold();
+    Start start = Start::kUnknown;
+    Token t;
+    if (pushed || (m_reader.next(t) && t.code >= 0 && t.code <= 1071)) {
+        if ((pushed ? pushed->restype : t.code) != 100) {
+            start = Start::kNoMarker;
+        } else {
+            std::string_view name = pushed ? std::string_view(pushed->resval.rstring ? pushed->resval.rstring : "") : t.value;
+            if (!pushed && cadhost::dxf::needsDecoding(name)) {
+                cadhost::dxf::decodeText(name, m_cp1252, m_decoded);
+                name = m_decoded;
+            }
+            if (name != entityMarker) {
+                start = Start::kOtherMarker;
+            } else {
+                const int found = scanTokensToMarker(&codesBefore);
+                if (found >= 0) {
+                    start = Start::kEntityMarker;
+                    classMarked = found == 1;
+                }
+            }
+        }
+    }
+    m_reader.rewind();
+    if (start == Start::kUnknown)
+        codesBefore.resize(had);
+    else if (!pushed)
+        forgetLast();
+    return start;
+}
+
+int AcDbDxfInFiler::scanTokensToMarker(std::vector<int>* codesBefore) {
     int found = -1;
     int pointCode = -1, axis = 0;  // a point's further coordinates are part of its item
     Token t;
@@ -612,7 +655,6 @@ int AcDbDxfInFiler::peekToMarker(std::vector<int>* codesBefore) {
         }
     }
     if (found < 0 && !m_reader.failed() && (t.code >= 0 && t.code <= 1071)) found = 0;  // the data ends
-    m_reader.rewind();
     return found;
 }
 

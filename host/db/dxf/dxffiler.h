@@ -100,6 +100,11 @@ protected:
     // hasSubclassMarker for a filer that can look at what comes without reading it as items:
     // 1 when a marker comes first, 0 when none does, -1 when only reading the items tells.
     virtual int peekToMarker(std::vector<int>* codesBefore) { (void)codesBefore; return -1; }
+    // Whether no item waits to be read again; the item pushed back (it comes next), or null.
+    bool nothingUnread() const { return m_unread.empty(); }
+    const resbuf* pushedBackItem() const { return m_pushedBack ? &m_last : nullptr; }
+    // After looking ahead in the data: no item read last can be pushed back.
+    void forgetLast() { m_haveLast = false; }
 
 private:
     Acad::ErrorStatus vsetError(Acad::ErrorStatus status, const char* format, va_list args);
@@ -177,6 +182,13 @@ public:
     // value as the file has it (strings decoded).
     void setCapture(std::vector<std::pair<int, std::string>>* sink) { m_capture = sink; }
 
+    // How the groups still to be read start, looked at without reading them: kNoMarker when
+    // the first is not a subclass marker, kOtherMarker when it is one other than entityMarker,
+    // kEntityMarker when it is that one (then hasSubclassMarker's answer about the groups after
+    // it goes to classMarked, their codes to codesBefore), kUnknown when only reading tells.
+    enum class Start { kUnknown, kNoMarker, kOtherMarker, kEntityMarker };
+    Start peekStart(const char* entityMarker, bool& classMarked, std::vector<int>& codesBefore);
+
     std::string position() const override;
     void putString(int code, std::string_view value) override;
     void putDouble(int code, double value, int precision) override;
@@ -191,6 +203,8 @@ protected:
     int peekToMarker(std::vector<int>* codesBefore) override;
 
 private:
+    // peekToMarker's scan from where the tokens stand (the caller holds and rewinds).
+    int scanTokensToMarker(std::vector<int>* codesBefore);
     Acad::ErrorStatus badValue(const cadhost::dxf::Token& token, const char* expected);
     cadhost::dxf::TokenReader& m_reader;
     size_t m_line = 0;

@@ -30,6 +30,7 @@
 #include "win/drives.h"
 
 using namespace cadhost::dxf;
+using namespace std::string_view_literals;
 using cadhost::db::ProxyGraphicsGroups;
 
 namespace {
@@ -52,7 +53,7 @@ const TableKind kTables[] = {{"VPORT", kViewports}, {"LTYPE", kLinetypes}, {"LAY
 class DxfReader {
 public:
     DxfReader(AcDbDatabase* db, TokenReader&& reader)
-        : m_db(db), m_reader(std::move(reader)), m_in(m_reader, db) {
+        : m_db(db), m_reader(std::move(reader)), m_in(m_reader, db), m_mem(db, AcDb::kFileFiler) {
         m_in.setCodePage1252(true);
         m_filer = &m_in;
     }
@@ -120,11 +121,15 @@ private:
     // Groups of an entity put in the order the classes read them, in memory: R12 entities have
     // no subclass markers; some writers put common groups out of place.
     Acad::ErrorStatus regroup(const std::string& dxfName, AcRxClass* cls, AcDbDxfMemoryFiler& mem);
+    // Whether an entity whose groups start with "100 AcDbEntity" is put in order first: when the
+    // class's marker is missing, or groups of the class's part come before it.
+    static bool entityPartNeedsOrder(AcRxClass* cls, bool classMarked, const std::vector<int>& codes);
 
     AcDbDatabase* m_db;
     TokenReader m_reader;
     AcDbDxfInFiler m_in;
     AcDbDxfFilerBase* m_filer;  // m_in, or a memory filer while an entity is read from memory
+    AcDbDxfMemoryFiler m_mem;   // an entity's groups read before it (kept for its room)
     std::vector<int> m_partCodes;  // codes of an entity part, looked at before it is read
     resbuf m_rb;
     Acad::ErrorStatus m_status = Acad::eOk;
@@ -138,6 +143,7 @@ private:
     bool m_sawEof = false;
     bool m_forceProxy = false;  // the vertices and SEQEND after a POLYLINE kept as a proxy
     bool m_lastWasProxy = false;
+    std::vector<AcDbObjectId> m_proxies;  // proxies that joined the drawing, for ownUnownedObjects
     AcDbObjectId m_lastBlockId;  // the block looked up last
     AcDbBlockTableRecord* m_lastBlock = nullptr;
 };
@@ -349,7 +355,10 @@ Acad::ErrorStatus DxfReader::run() {
 
 void DxfReader::ownUnownedObjects() {
     const AcDbObjectId root = m_db->namedObjectsDictionaryId();
-    for (AcDbObjectId id : m_db->allIds()) {
+    // Only proxies keep ownership groups; they are looked at in the order of their handles.
+    std::sort(m_proxies.begin(), m_proxies.end(),
+              [](const AcDbObjectId& a, const AcDbObjectId& b) { return a.handle().value() < b.handle().value(); });
+    for (AcDbObjectId id : m_proxies) {
         if (!cadhost::db::peekAs<AcDbProxyObject>(id) && !cadhost::db::peekAs<AcDbProxyEntity>(id)) continue;
         cadhost::ent::ReadAccess access(id);
         const AcArray<cadhost::db::ProxyDxfGroup>* groups = nullptr;
@@ -373,9 +382,9 @@ void DxfReader::ownUnownedObjects() {
 }
 
 Acad::ErrorStatus DxfReader::refuseLayoutName(const std::string& name, const char* section) {
-    if (name == "EOF" || name == "SECTION") return fail("the %s section ends without 0 ENDSEC", section);
-    for (const char* layout : {"ENDSEC", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "CLASS"})
-        if (name == layout) return fail("0 %s in the %s section starts no entity or object", layout, section);
+    if (name == "EOF"sv || name == "SECTION"sv) return fail("the %s section ends without 0 ENDSEC", section);
+    for (std::string_view layout : {"ENDSEC"sv, "TABLE"sv, "ENDTAB"sv, "BLOCK"sv, "ENDBLK"sv, "CLASS"sv})
+        if (name == layout) return fail("0 %s in the %s section starts no entity or object", name.c_str(), section);
     return Acad::eOk;
 }
 
@@ -853,25 +862,33 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
 
     // An INSERT that is a MINSERT, or a class that is not there: decided in the adapters.
     bool reorder = false;
-    AcDbDxfMemoryFiler mem(m_db, AcDb::kFileFiler);
-    const bool capture = (entity ? !cls || classNeedsGroups(dxfName) : !cls) && m_filer == &m_in;
+    AcDbDxfMemoryFiler& mem = m_mem;
+    mem.clear();
+    const bool needsGroups = entity && classNeedsGroups(dxfName);
+    const bool capture = (entity ? !cls || (needsGroups && mayBecomeProxy(dxfName)) : !cls) && m_filer == &m_in;
     if (capture && entity) m_in.setCapture(&raw);
     if (entity) {
         // Groups not laid out as AutoCAD writes them are put in order in memory first: R12
         // entities without subclass markers, and common groups before "100 AcDbEntity" or
         // after the next marker (as some writers have them).
         resbuf first;
-        if (m_filer->readItem(&first) == Acad::eOk) {
+        bool classMarked = false;
+        m_partCodes.clear();
+        const AcDbDxfInFiler::Start start = m_filer == &m_in ? m_in.peekStart("AcDbEntity", classMarked, m_partCodes)
+                                                             : AcDbDxfInFiler::Start::kUnknown;
+        if (start == AcDbDxfInFiler::Start::kNoMarker) {
+            reorder = true;
+        } else if (start == AcDbDxfInFiler::Start::kEntityMarker) {
+            reorder = entityPartNeedsOrder(cls, classMarked, m_partCodes);
+        } else if (start == AcDbDxfInFiler::Start::kUnknown && m_filer->readItem(&first) == Acad::eOk) {
             if (first.restype != 100) {
                 reorder = true;
                 m_filer->pushBackItem();
             } else if (first.resval.rstring && std::strcmp(first.resval.rstring, "AcDbEntity") == 0) {
                 // An empty entity part (its groups may follow the next marker), groups of
                 // the class's before its marker, or no marker of the class at all.
-                std::vector<int>& codes = m_partCodes;
-                codes.clear();
-                const bool classMarked = m_filer->hasSubclassMarker(&codes);
-                reorder = !classMarked || codes.empty() || !std::all_of(codes.begin(), codes.end(), isEntityPartCode);
+                classMarked = m_filer->hasSubclassMarker(&m_partCodes);
+                reorder = entityPartNeedsOrder(cls, classMarked, m_partCodes);
                 static char entityMarker[] = "AcDbEntity";
                 first.resval.rstring = entityMarker;  // the text read was only lent
                 m_filer->unreadItem(first);
@@ -881,7 +898,7 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
         }
         if (failed()) return m_status;
     }
-    bool buffered = reorder || (entity && classNeedsGroups(dxfName));
+    bool buffered = reorder || needsGroups;
     if (reorder) {
         if (regroup(dxfName, cls, mem) != Acad::eOk) return m_status;
         // R12 paper space entities (no owner group) say so with group 67.
@@ -977,7 +994,15 @@ Acad::ErrorStatus DxfReader::readObject(const std::string& dxfName, AcDbObjectId
         obj->internalSetExtensionDictionary(xdict);
     out = obj;
     m_lastWasProxy = proxy;
+    if (proxy && join) m_proxies.push_back(obj->objectId());
     return Acad::eOk;
+}
+
+bool DxfReader::entityPartNeedsOrder(AcRxClass* cls, bool classMarked, const std::vector<int>& codes) {
+    // A class without groups of its own reads its common groups alike with or without its marker.
+    if (!classMarked && !codes.empty() && hasNoOwnGroups(cls) && std::all_of(codes.begin(), codes.end(), isCommonEntityCode))
+        return false;
+    return !classMarked || codes.empty() || !std::all_of(codes.begin(), codes.end(), isEntityPartCode);
 }
 
 AcDbBlockTableRecord* DxfReader::blockOf(AcDbObjectId id) {
@@ -1045,7 +1070,7 @@ Acad::ErrorStatus DxfReader::readEntityInto(const std::string& dxfName, AcDbObje
     if (readObject(dxfName, block, true, true, obj) != Acad::eOk) return m_status;
     if (!obj) return Acad::eOk;
     if (auto* btr = blockOf(obj->ownerId())) btr->internalAppendId(obj->objectId());
-    if (m_lastWasProxy && dxfName == "POLYLINE") {
+    if (m_lastWasProxy && dxfName == "POLYLINE"sv) {
         // Its VERTEX and SEQEND entities follow it in the block as proxies, in file order.
         obj->close();
         m_forceProxy = true;
@@ -1059,7 +1084,7 @@ Acad::ErrorStatus DxfReader::readEntityInto(const std::string& dxfName, AcDbObje
             if (auto* owner = cadhost::db::peekAs<AcDbBlockTableRecord>(part->ownerId()))
                 owner->internalAppendId(part->objectId());
             part->close();
-            if (sub == "SEQEND") break;
+            if (sub == "SEQEND"sv) break;
         }
         m_forceProxy = false;
         return m_status;
@@ -1079,7 +1104,7 @@ Acad::ErrorStatus DxfReader::readEntityInto(const std::string& dxfName, AcDbObje
             return m_status;
         }
         if (!child) continue;
-        bool end = sub == "SEQEND";
+        bool end = sub == "SEQEND"sv;
         Acad::ErrorStatus es = attachSubEntity(obj, child);
         if (joins || es == Acad::eOk)
             child->close();
@@ -1107,8 +1132,8 @@ Acad::ErrorStatus DxfReader::readBlocks() {
         if (m_rb.restype == 999) continue;
         if (m_rb.restype != 0) return fail("expected group 0 in the BLOCKS section, found group %d", m_rb.restype);
         std::string name = str();
-        if (name == "ENDSEC") return Acad::eOk;
-        if (name == "BLOCK") {
+        if (name == "ENDSEC"sv) return Acad::eOk;
+        if (name == "BLOCK"sv) {
             std::string blockName, path, comments;
             AcGePoint3d origin;
             int flags = 0;
@@ -1151,7 +1176,7 @@ Acad::ErrorStatus DxfReader::readBlocks() {
             }
             continue;
         }
-        if (name == "ENDBLK") {
+        if (name == "ENDBLK"sv) {
             if (current.isNull()) return fail("ENDBLK without BLOCK");
             current = AcDbObjectId::kNull;
             skipToNextObject();
@@ -1172,7 +1197,7 @@ Acad::ErrorStatus DxfReader::readEntities() {
         if (m_rb.restype == 999) continue;
         if (m_rb.restype != 0) return fail("expected group 0 in the ENTITIES section, found group %d", m_rb.restype);
         std::string name = str();
-        if (name == "ENDSEC") return Acad::eOk;
+        if (name == "ENDSEC"sv) return Acad::eOk;
         if (refuseLayoutName(name, "ENTITIES") != Acad::eOk) return m_status;
         if (readEntityInto(name, model) != Acad::eOk) return m_status;
     }
@@ -1184,13 +1209,13 @@ Acad::ErrorStatus DxfReader::readObjects() {
         if (m_rb.restype == 999) continue;
         if (m_rb.restype != 0) return fail("expected group 0 in the OBJECTS section, found group %d", m_rb.restype);
         std::string name = str();
-        if (name == "ENDSEC") return Acad::eOk;
+        if (name == "ENDSEC"sv) return Acad::eOk;
         if (refuseLayoutName(name, "OBJECTS") != Acad::eOk) return m_status;
         AcDbObject* obj = nullptr;
         if (readObject(name, AcDbObjectId::kNull, false, true, obj) != Acad::eOk) return m_status;
         if (!obj) continue;
         // The named object dictionary: the first dictionary that no object owns.
-        if (name == "DICTIONARY" && obj->ownerId().isNull() && m_db->namedObjectsDictionaryId().isNull())
+        if (name == "DICTIONARY"sv && obj->ownerId().isNull() && m_db->namedObjectsDictionaryId().isNull())
             m_db->internalSetNamedObjectsId(obj->objectId());
         obj->close();
     }

@@ -17,12 +17,16 @@
 
 namespace cadhost::dxf {
 
+using namespace std::string_view_literals;
+
 bool classNeedsGroups(const std::string& dxfName) {
-    return dxfName == "INSERT" || dxfName == "POLYLINE" || dxfName == "DIMENSION";
+    return dxfName == "INSERT"sv || dxfName == "POLYLINE"sv || dxfName == "DIMENSION"sv;
 }
 
+bool mayBecomeProxy(const std::string& dxfName) { return dxfName == "POLYLINE"sv || dxfName == "DIMENSION"sv; }
+
 AcRxClass* adjustedClass(const std::string& dxfName, AcRxClass* cls, const AcDbDxfMemoryFiler* mem) {
-    if (dxfName == "DIMENSION" && mem && cls == AcDbDimension::desc()) {
+    if (dxfName == "DIMENSION"sv && mem && cls == AcDbDimension::desc()) {
         // Group 70 & 7 names the kind: 0 rotated, 1 aligned; other kinds have no class here.
         for (const AcDbDxfGroup& g : mem->groups())
             if (g.code == 70 && g.type == AcDbDxfGroup::kInt) {
@@ -31,13 +35,13 @@ AcRxClass* adjustedClass(const std::string& dxfName, AcRxClass* cls, const AcDbD
             }
         return AcDbRotatedDimension::desc();
     }
-    if (dxfName == "POLYLINE" && mem && cls == AcDb2dPolyline::desc()) {
+    if (dxfName == "POLYLINE"sv && mem && cls == AcDb2dPolyline::desc()) {
         // 3-D polylines, polygon and polyface meshes have no class here: they stay proxies.
         for (const AcDbDxfGroup& g : mem->groups())
             if (g.code == 70 && g.type == AcDbDxfGroup::kInt && (g.integer & (8 | 16 | 64))) return nullptr;
         return cls;
     }
-    if (dxfName != "INSERT" || !mem || !cls || !cls->isDerivedFrom(AcDbBlockReference::desc())) return cls;
+    if (dxfName != "INSERT"sv || !mem || !cls || !cls->isDerivedFrom(AcDbBlockReference::desc())) return cls;
     if (cls != AcDbBlockReference::desc()) return cls;  // a module's own class of that name
     int columns = 1, rows = 1;
     for (const AcDbDxfGroup& g : mem->groups()) {
@@ -49,12 +53,12 @@ AcRxClass* adjustedClass(const std::string& dxfName, AcRxClass* cls, const AcDbD
 }
 
 bool isSubEntityName(const AcDbObject* parent, const std::string& dxfName) {
-    if (AcDbBlockReference::cast(parent)) return dxfName == "ATTRIB" || dxfName == "SEQEND";
-    if (AcDb2dPolyline::cast(parent)) return dxfName == "VERTEX" || dxfName == "SEQEND";
+    if (AcDbBlockReference::cast(parent)) return dxfName == "ATTRIB"sv || dxfName == "SEQEND"sv;
+    if (AcDb2dPolyline::cast(parent)) return dxfName == "VERTEX"sv || dxfName == "SEQEND"sv;
     return false;
 }
 
-bool subEntityJoinsFirst(const std::string& dxfName) { return dxfName == "SEQEND" || dxfName == "VERTEX"; }
+bool subEntityJoinsFirst(const std::string& dxfName) { return dxfName == "SEQEND"sv || dxfName == "VERTEX"sv; }
 
 Acad::ErrorStatus attachSubEntity(AcDbObject* parent, AcDbObject* child) {
     if (auto* ref = AcDbBlockReference::cast(parent)) {
@@ -72,6 +76,8 @@ Acad::ErrorStatus attachSubEntity(AcDbObject* parent, AcDbObject* child) {
 void finishSubEntities(AcDbObject* parent) {
     if (auto* ref = AcDbBlockReference::cast(parent)) ref->internalEnsureSequenceEnd();
 }
+
+bool hasNoOwnGroups(const AcRxClass* cls) { return cls && cls == AcDbSequenceEnd::desc(); }
 
 bool mayHaveSubEntities(const AcRxClass* cls) {
     return cls && (cls->isDerivedFrom(AcDbBlockReference::desc()) || cls->isDerivedFrom(AcDb2dPolyline::desc()));

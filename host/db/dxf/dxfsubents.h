@@ -12,6 +12,8 @@ namespace cadhost::dxf {
 // Whether the reader must see an entity's groups before it picks the class (INSERT may be a
 // MINSERT); the groups are then in mem.
 bool classNeedsGroups(const std::string& dxfName);
+// Whether adjustedClass may answer no class (the entity is then kept as a proxy).
+bool mayBecomeProxy(const std::string& dxfName);
 // The class to create for an entity whose groups are in mem (null when not buffered).
 AcRxClass* adjustedClass(const std::string& dxfName, AcRxClass* cls, const AcDbDxfMemoryFiler* mem);
 
@@ -25,6 +27,8 @@ bool subEntityJoinsFirst(const std::string& dxfName);
 Acad::ErrorStatus attachSubEntity(AcDbObject* parent, AcDbObject* child);
 // After the last sub-entity: a parent whose file closed its sub-entities without SEQEND gets one.
 void finishSubEntities(AcDbObject* parent);
+// Whether entities of a class have no groups beyond the common ones (SEQEND).
+bool hasNoOwnGroups(const AcRxClass* cls);
 // Whether entities of a class may have entities that follow them (references, polylines).
 bool mayHaveSubEntities(const AcRxClass* cls);
 // What follows an entity in a file: its sub-entities, and the SEQEND after them. False when

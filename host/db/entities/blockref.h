@@ -53,6 +53,8 @@ public:
     // Host-internal: readers hand over the SEQEND of the file (one made before is erased).
     Acad::ErrorStatus internalSetSequenceEnd(AcDbObjectId sequenceEnd);
     const std::vector<AcDbObjectId>& internalAttributeIds() const { return m_attributes; }
+    // Host-internal: readers that learn the attributes in more than one step set them whole.
+    void internalSetAttributeIds(std::vector<AcDbObjectId> ids) { m_attributes = std::move(ids); }
 
     // Custom references answer true to be exploded like a plain block reference.
     virtual Adesk::Boolean treatAsAcDbBlockRefForExplode() const;

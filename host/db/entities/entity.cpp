@@ -522,7 +522,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     graphics.keepWith(this);
     if (m_linetypeId.isNull() && db) {
         m_linetypeId = db->byLayerLinetype();
-        if (nameOf(m_linetypeId)) saveName(&KeptNames::linetype, m_linetypeId, nullptr);
+        if (m_names && nameOf(m_linetypeId)) saveName(&KeptNames::linetype, m_linetypeId, nullptr);
     }
     return filer->filerStatus();
 }

@@ -77,6 +77,12 @@ public:
     // Host-internal: the vertex ids in order (erased ones left out; empty outside a database),
     // and the SEQEND a reader hands over (one made before is erased).
     std::vector<AcDbObjectId> internalVertexIds() const;
+    // Host-internal: readers that learn the vertices in more than one step set them whole.
+    void internalSetVertexIds(const std::vector<AcDbObjectId>& ids) {
+        deleteLocalVertices();
+        m_vertices.clear();
+        for (const AcDbObjectId& id : ids) m_vertices.push_back(Slot{id, nullptr});
+    }
     Acad::ErrorStatus internalSetSequenceEnd(AcDbObjectId sequenceEnd);
 
     // Curve.

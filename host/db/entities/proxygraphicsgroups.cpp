@@ -16,8 +16,9 @@ void ProxyGraphicsGroups::add(const resbuf& group) {
 }
 
 void ProxyGraphicsGroups::keepWith(AcDbEntity* entity) {
+    if (!m_any) return;
     auto* proxy = AcDbProxyEntity::cast(entity);
-    if (!proxy || !m_any) return;
+    if (!proxy) return;
     const bool whole = m_declared >= 0 && static_cast<uint64_t>(m_declared) == m_bytes.size();
     proxy->setGraphicsData(whole ? std::move(m_bytes) : std::vector<uint8_t>());
 }

@@ -73,6 +73,8 @@ std::string AcDbSymbolTable::key(const std::string& name) { return symbolKey(nam
 
 AcDbObjectId AcDbSymbolTable::internalLookup(const char* name, bool getErased) const {
     if (!name) return AcDbObjectId::kNull;
+    if (!m_lastFound.isNull() && !m_lastFound.isErased() && std::strcmp(name, m_lastName.c_str()) == 0)
+        return m_lastFound;
     // Names of the usual length are put in upper case on the stack: no string is made.
     char small[64];
     std::string large;
@@ -87,6 +89,10 @@ AcDbObjectId AcDbSymbolTable::internalLookup(const char* name, bool getErased) c
     }
     auto it = m_byName.find(k);
     if (it == m_byName.end()) return AcDbObjectId::kNull;
+    if (!it->second.isErased()) {
+        m_lastName = name;
+        m_lastFound = it->second;
+    }
     if (getErased || !it->second.isErased()) return it->second;
     // The name may have been taken again by a record added after this one was erased.
     for (const AcDbObjectId& id : m_order) {
@@ -169,6 +175,7 @@ void AcDbSymbolTable::setKey(const std::string& k, AcDbObjectId id) {
     auto it = m_byName.find(k);
     const AcDbObjectId previous = it == m_byName.end() ? AcDbObjectId::kNull : it->second;
     if (previous == id) return;
+    m_lastFound = AcDbObjectId::kNull;
     if (id.isNull()) m_byName.erase(it);
     else m_byName[k] = id;
     noteEntryKeyed(this, k, id, previous);
@@ -177,6 +184,7 @@ void AcDbSymbolTable::setKey(const std::string& k, AcDbObjectId id) {
 bool AcDbSymbolTable::internalSwapEntries(AcDbEntryList& entries) {
     m_order.swap(entries.ids);
     m_byName.swap(entries.byName);
+    m_lastFound = AcDbObjectId::kNull;
     return true;
 }
 
@@ -234,6 +242,7 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
     m_order = std::move(order);
     m_byName = std::move(byName);
+    m_lastFound = AcDbObjectId::kNull;
     return Acad::eOk;
 }
 

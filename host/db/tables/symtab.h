@@ -87,6 +87,10 @@ private:
     void setKey(const std::string& k, AcDbObjectId id);
     std::vector<AcDbObjectId> m_order;
     std::map<std::string, AcDbObjectId, std::less<>> m_byName;  // by upper-case name
+    // The name looked up last as given and the live record found in m_byName for it; readers
+    // ask for the same few names over and over. Forgotten whenever m_byName changes.
+    mutable std::string m_lastName;
+    mutable AcDbObjectId m_lastFound;
 };
 
 class CADHOST_API AcDbSymbolTableIterator {
