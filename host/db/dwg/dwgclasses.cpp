@@ -63,7 +63,7 @@ std::vector<uint8_t> writeDwgClasses(const std::vector<DwgClass>& classes, DwgVe
             for (int i = 0; i < 5; ++i) w.BL(0);
     }
     std::vector<uint8_t> out;
-    dwgFrameSection(kStart, kEnd, w.bytes(), out);
+    dwgFrameSection(sentinel::kClassesStart, sentinel::kClassesEnd, w.bytes(), out);
     return out;
 }
 

@@ -167,7 +167,7 @@ std::vector<uint8_t> assembleDwgR2000File(const DwgR2000Parts& parts) {
     put32le(file, kLocators);
     const size_t locatorsAt = file.size();
     file.resize(locatorsAt + kLocators * kLocatorSize + 2, 0);
-    file.insert(file.end(), kHeaderEnd, kHeaderEnd + 16);
+    file.insert(file.end(), sentinel::kFileHeaderEnd, sentinel::kFileHeaderEnd + 16);
 
     DwgLocator locators[kLocators];
     const auto place = [&](uint8_t number, const std::vector<uint8_t>& bytes) {
@@ -221,9 +221,9 @@ std::vector<uint8_t> assembleDwgR2000File(const DwgR2000Parts& parts) {
     set32le(body, 0, static_cast<uint32_t>(body.size() + 2 + 8));
     put16le(body, dwgCrc16(0xC0C1, body.data(), body.size()));
     body.resize(body.size() + 8, 0);
-    file.insert(file.end(), kSecondStart, kSecondStart + 16);
+    file.insert(file.end(), sentinel::kSecondHeaderStart, sentinel::kSecondHeaderStart + 16);
     file.insert(file.end(), body.begin(), body.end());
-    file.insert(file.end(), kSecondEnd, kSecondEnd + 16);
+    file.insert(file.end(), sentinel::kSecondHeaderEnd, sentinel::kSecondHeaderEnd + 16);
 
     for (uint32_t i = 0; i < kLocators; ++i) {
         uint8_t* p = file.data() + locatorsAt + i * kLocatorSize;

@@ -293,7 +293,7 @@ std::vector<uint8_t> writeDwgHeaderVariables(const DwgHeaderVariables& vars, Dwg
         }
     }
     std::vector<uint8_t> out;
-    dwgFrameSection(kStart, kEnd, w.bytes(), out);
+    dwgFrameSection(sentinel::kHeaderStart, sentinel::kHeaderEnd, w.bytes(), out);
     return out;
 }
 
