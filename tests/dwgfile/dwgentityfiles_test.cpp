@@ -2,6 +2,7 @@
 // drawing. The records are found here through the section locators and the object map, and the
 // common entity part is stepped over by a reader of the test's own.
 #include "dwgentityrecords.h"
+#include "dwgentitycompare.h"
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +17,7 @@
 using namespace cadhost::db::dwg;
 
 namespace {
+using namespace dwgcompare;
 
 // The drawings beside the project's checkout (or beside the folder of its worktrees).
 std::string dataFolder() {
@@ -113,61 +115,6 @@ struct R2000File {
         return entity.dwgInFields(&filer);
     }
 };
-
-// The groups an entity writes after its common part.
-std::vector<AcDbDxfGroup> ownGroups(const AcDbEntity& entity) {
-    AcDbDxfMemoryFiler mem;
-    entity.dxfOutFields(&mem);
-    std::vector<AcDbDxfGroup> groups = mem.groups();
-    auto own = std::find_if(groups.begin(), groups.end(),
-                            [](const AcDbDxfGroup& g) { return g.code == 100 && g.text != "AcDbEntity"; });
-    return std::vector<AcDbDxfGroup>(own, groups.end());
-}
-
-// What the two files may give differently: names of records (the drawing read from the .dwg
-// here has none of its tables); a dimension's block-only bit, and its text position when it is
-// worked out; widths of 2D vertices, which the DXF leaves out where they are the polyline's; the
-// knots and control points a DXF writer works out for a spline of fit points, which the .dwg
-// does not hold.
-std::vector<AcDbDxfGroup> comparable(const std::string& cls, std::vector<AcDbDxfGroup> groups, bool fitOnly) {
-    const bool dimension = cls.find("Dimension") != std::string::npos;
-    const bool named3 = dimension || cls == "AcDbLeader";
-    int dimensionFlags = 0;
-    for (const AcDbDxfGroup& g : groups)
-        if (dimension && g.code == 70) dimensionFlags = static_cast<int>(g.integer);
-    std::vector<AcDbDxfGroup> out;
-    for (AcDbDxfGroup g : groups) {
-        if (g.type == AcDbDxfGroup::kString && (g.code == 2 || g.code == 7 || (g.code == 3 && named3))) continue;
-        if (dimension && g.code == 70) g.integer &= ~32;
-        if (dimension && g.code == 11 && !(dimensionFlags & 128)) continue;
-        if (dimension && g.code == 1 && (g.text.empty() || g.text == " ")) continue;
-        if (cls == "AcDb2dVertex" && (g.code == 40 || g.code == 41)) continue;
-        if (fitOnly && g.code != 71 && (g.code < 11 || g.code > 13)) continue;
-        out.push_back(std::move(g));
-    }
-    return out;
-}
-
-bool sameGroup(const AcDbDxfGroup& a, const AcDbDxfGroup& b) {
-    if (a.code != b.code || a.type != b.type) return false;
-    switch (a.type) {
-    case AcDbDxfGroup::kString: return a.text == b.text;
-    case AcDbDxfGroup::kHandle: return true;
-    case AcDbDxfGroup::kInt: return a.integer == b.integer;
-    default:
-        for (int i = 0; i < 3; ++i)
-            if (std::fabs(a.xyz[i] - b.xyz[i]) > 1e-9 * std::max(1.0, std::fabs(a.xyz[i]))) return false;
-        return true;
-    }
-}
-
-std::string describe(const std::vector<AcDbDxfGroup>& groups) {
-    std::string out;
-    for (const AcDbDxfGroup& g : groups)
-        out += std::to_string(g.code) + "=" + (g.type == AcDbDxfGroup::kString ? g.text : std::to_string(g.xyz[0])) +
-               (g.type == AcDbDxfGroup::kInt ? "/" + std::to_string(g.integer) : "") + " ";
-    return out;
-}
 
 // Every native entity of the drawing, read from the .dwg, writes the groups its twin read from
 // the DXF writes.

@@ -435,7 +435,7 @@ inline Record hatchRecord(DwgVersion v) {
     Record r(v);
     DwgBitWriter& w = r.data;
     if (r.r2004()) {
-        w.BL(0);
+        w.BL(1);  // a gradient
         w.BL(0);
         w.BD(0);
         w.BD(0);

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 #include "dwgtest.h"
+#include "dwgentitycompare.h"
 #include "db/dwg/dwgfilereader.h"
 #include "db/dwg/dwgobjectrecord.h"
 #include "db/core/hostinternal.h"
@@ -77,10 +78,6 @@ TEST(DwgRealFile, EveryDrawingOpens) {
         AcDbDatabase db(false, true);
         const Acad::ErrorStatus es = db.readDwgFile(path.c_str());
         const auto bytes = dwgtest::readBytes(path);
-        if (!isR2000(bytes) && es == Acad::eNotImplementedYet) {
-            EXPECT_NE(db.lastError().find("not supported yet"), std::string::npos) << db.lastError();
-            continue;
-        }
         ASSERT_EQ(es, Acad::eOk) << db.lastError();
         EXPECT_EQ(db.numOpenObjects(), 0);
         EXPECT_FALSE(db.modelSpaceId().isNull());
@@ -94,24 +91,6 @@ std::string dxfNameOf(const AcDbObject* obj) {
     if (auto* p = AcDbProxyEntity::cast(obj)) return p->originalDxfName();
     if (auto* q = AcDbProxyObject::cast(obj)) return q->originalDxfName();
     return obj->isA()->dxfName();
-}
-
-// Group by group; numbers within 1e-9 of each other (relative to their size).
-std::string compareGroups(const std::string& a, const std::string& b) {
-    std::istringstream ia(a), ib(b);
-    std::string la, lb;
-    for (int line = 1;; ++line) {
-        const bool ha = bool(std::getline(ia, la)), hb = bool(std::getline(ib, lb));
-        if (!ha && !hb) return {};
-        if (ha != hb) return "one has more groups at line " + std::to_string(line);
-        if (la == lb) continue;
-        char* ea = nullptr;
-        char* eb = nullptr;
-        const double da = std::strtod(la.c_str(), &ea), db = std::strtod(lb.c_str(), &eb);
-        const bool numbers = ea && eb && *ea == 0 && *eb == 0 && !la.empty() && !lb.empty();
-        if (numbers && std::fabs(da - db) <= 1e-9 * std::max({1.0, std::fabs(da), std::fabs(db)})) continue;
-        return "line " + std::to_string(line) + ": '" + la + "' vs '" + lb + "'";
-    }
 }
 
 std::vector<std::string> handlesOf(const std::vector<AcDbObjectId>& ids) {
@@ -128,12 +107,6 @@ bool isNative(AcDbObjectId id) {
     const bool native = !AcDbProxyObject::cast(obj);
     obj->close();
     return native;
-}
-
-std::string groupsOf(const AcDbObject* obj) {
-    AcDbDxfMemoryFiler dxf(obj->database());
-    obj->dxfOutFields(&dxf);
-    return dxf.text();
 }
 
 // The DXF file's handle seed: objects the DXF reader makes (a missing sequence end, ...) are
@@ -236,7 +209,7 @@ TEST(DwgRealFile, EntitiesMatchTheDxfOfTheSameDrawing) {
                 }
                 if (!AcDbProxyEntity::cast(got) && isNative(got->layerId()) && isNative(got->linetypeId())) {
                     ++native;
-                    EXPECT_EQ(compareGroups(groupsOf(got), groupsOf(want)), "") << id.handle().ascii() << " " << dxfNameOf(got);
+                    EXPECT_EQ(dwgcompare::differences(*got, *want), "") << id.handle().ascii();
                     // Attributes and vertices, all of them in order (R2000 names only the first
                     // and the last; the reader links the rest).
                     auto* ref = AcDbBlockReference::cast(got);

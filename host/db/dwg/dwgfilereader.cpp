@@ -395,7 +395,17 @@ void Assembler::linkTables() {
         auto* record = AcDbSymbolTableRecord::cast(item.object);
         Item* owner = record ? find(item.common.owner) : nullptr;
         auto* table = owner ? AcDbSymbolTable::cast(owner->object) : nullptr;
-        if (!table || !record->isKindOf(table->recordClass()) || !*record->name()) continue;
+        if (!table || !record->isKindOf(table->recordClass())) continue;
+        if (!cadhost::db::isValidSymbolName(record->name())) {
+            // A record without a usable name (a text style of a shape file) cannot be looked up,
+            // inserted or written to DXF: it is left out, as DXF reading leaves it out.
+            AcDbSymbolTableRecord* open = nullptr;
+            if (acdbOpenObject(open, record->objectId(), AcDb::kForWrite) == Acad::eOk) {
+                open->erase();
+                open->close();
+            }
+            continue;
+        }
         AcDbSymbolTable* open = nullptr;
         if (acdbOpenObject(open, table->objectId(), AcDb::kForWrite) != Acad::eOk) continue;
         if (open->internalLookup(record->name()) != record->objectId())

@@ -647,8 +647,10 @@ Acad::ErrorStatus AcDbHatch::readDwgFile(cadhost::db::dwg::DwgFileFiler& f) {
         keepGroup(h.gradient, rb);
     };
     if (r.atLeast(DwgVersion::R2004)) {
-        // The gradient, kept as the groups a DXF file of the release gives it.
-        group(450, 0, r.BL());
+        // The gradient, kept as the groups a DXF file of the release gives it (none for a hatch
+        // that is no gradient, as such a file has none).
+        const int32_t isGradientFill = r.BL();
+        group(450, 0, isGradientFill);
         group(451, 0, r.BL());
         const double angle = r.BD();
         const double shift = r.BD();
@@ -668,6 +670,7 @@ Acad::ErrorStatus AcDbHatch::readDwgFile(cadhost::db::dwg::DwgFileFiler& f) {
         }
         const std::string name = readText(r);
         group(470, 0, 0, name.c_str());
+        if (isGradientFill == 0) h.gradient.clear();
     }
     h.elevation = r.BD();
     h.normal = r.BD3().asVector();

@@ -101,6 +101,12 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
         if (f->filerStatus() != Acad::eOk) return f->filerStatus();
         m_name = std::move(text);
         m_flags = static_cast<Adesk::Int16>((referenced ? 64 : 0) | (dependent ? 16 : 0));
+        // Records that keep nothing of their own (view, UCS, application and dimension style
+        // settings) pass over the rest of their fields, as DXF reading does.
+        AcRxClass* cls = isA();
+        if (cls == AcDbRegAppTableRecord::desc() || cls == AcDbUCSTableRecord::desc() ||
+            cls == AcDbViewTableRecord::desc() || cls == AcDbDimStyleTableRecord::desc())
+            in.setBitPosition(in.bitSize());
         return Acad::eOk;
     }
     char* name = nullptr;
