@@ -424,6 +424,13 @@ TEST(DwgWrite, NativeEntitiesAndLayersComeBackAsThemselves) {
     text->setAlignmentPoint(AcGePoint3d(5, 3, 0));
     dwgtest::append(db.modelSpaceId(), text);
     dwgtest::append(db.modelSpaceId(), new AcDbText(AcGePoint3d(-2, -3, 1), "plain", AcDbObjectId::kNull, 2.0, 0.0));
+    auto* pline = new AcDbPolyline;
+    pline->addVertexAt(0, AcGePoint2d(0, 0));
+    pline->addVertexAt(1, AcGePoint2d(20, 0), 0.5, 1.0, 2.0);
+    pline->addVertexAt(2, AcGePoint2d(20, 20));
+    pline->setClosed(true);
+    pline->setElevation(4);
+    dwgtest::append(db.modelSpaceId(), pline);
     dwgtest::append(db.modelSpaceId(), new AcDbEllipse(AcGePoint3d(5, 6, 0), AcGeVector3d::kZAxis, AcGeVector3d(4, 3, 0), 0.5, 0.25, 5.0));
     const std::string expected = entityDump(&db);
     for (AcDb::AcDbDwgVersion release : kReleases) {
