@@ -287,7 +287,8 @@ Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const char* fileName) {
     return openDocument(fileName) ? Acad::eOk : Acad::eFileNotFound;
 }
 
-Acad::ErrorStatus AcApDocManager::saveDocument(AcApDocument* doc, const char* fileName, std::string* error) {
+Acad::ErrorStatus AcApDocManager::saveDocument(AcApDocument* doc, const char* fileName, std::string* error,
+                                               const AcDb::AcDbDwgVersion* release) {
     if (!isOpen(doc) || !fileName || !*fileName) {
         if (error) *error = "No document or file name.";
         return Acad::eInvalidInput;
@@ -307,7 +308,7 @@ Acad::ErrorStatus AcApDocManager::saveDocument(AcApDocument* doc, const char* fi
     std::string name = fileName;
     acedEditor->notify([&](AcEditorReactor* r) { r->beginSave(db, name.c_str()); });
     std::string message;
-    Acad::ErrorStatus es = acedHostWriteDrawing(*db, fileName, message);
+    Acad::ErrorStatus es = acedHostWriteDrawing(*db, fileName, message, release);
     if (es != Acad::eOk) {
         if (error) *error = message;
         return es;

@@ -180,7 +180,9 @@ public:
     AcApDocument* newDocument();
     // Saves as DXF for a ".dxf" name, else as the host's binary drawing file; the document takes
     // the name and counts as unmodified afterwards.
-    Acad::ErrorStatus saveDocument(AcApDocument* doc, const char* fileName, std::string* error = nullptr);
+    // release: the .dwg release to write (see acedHostWriteDrawing); null for the default.
+    Acad::ErrorStatus saveDocument(AcApDocument* doc, const char* fileName, std::string* error = nullptr,
+                                   const AcDb::AcDbDwgVersion* release = nullptr);
     void closeAllDocuments();
     // Makes a document current without any notification (for a message sent in its context);
     // answers the previous one.

@@ -54,13 +54,14 @@ Acad::ErrorStatus acedHostReadDrawing(AcDbDatabase& db, const char* fileName, st
     return es;
 }
 
-Acad::ErrorStatus acedHostWriteDrawing(AcDbDatabase& db, const char* fileName, std::string& error) {
+Acad::ErrorStatus acedHostWriteDrawing(AcDbDatabase& db, const char* fileName, std::string& error,
+                                       const AcDb::AcDbDwgVersion* release) {
     if (!fileName || !*fileName) {
         error = "No file name.";
         return Acad::eInvalidInput;
     }
     // saveAs writes DXF for a ".dxf" name and the binary drawing otherwise.
-    Acad::ErrorStatus es = db.saveAs(fileName);
+    Acad::ErrorStatus es = release ? db.saveAs(fileName, false, *release) : db.saveAs(fileName);
     if (es != Acad::eOk) error = std::string("Cannot save \"") + fileName + "\": " + detail(db, es);
     return es;
 }

@@ -13,5 +13,7 @@ CADHOST_API bool acedHostIsBinaryDrawing(const char* fileName);
 CADHOST_API bool acedHostBinaryDrawingsAvailable();
 // Reads a drawing into the database; on failure the database is unchanged and error says why.
 CADHOST_API Acad::ErrorStatus acedHostReadDrawing(AcDbDatabase& db, const char* fileName, std::string& error);
-// DXF for a name ending in ".dxf" (any case), else a binary drawing.
-CADHOST_API Acad::ErrorStatus acedHostWriteDrawing(AcDbDatabase& db, const char* fileName, std::string& error);
+// DXF for a name ending in ".dxf" (any case), else a binary drawing: a .dwg file of the
+// release given, or the host's own layout without one.
+CADHOST_API Acad::ErrorStatus acedHostWriteDrawing(AcDbDatabase& db, const char* fileName, std::string& error,
+                                                   const AcDb::AcDbDwgVersion* release = nullptr);

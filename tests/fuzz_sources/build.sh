@@ -96,5 +96,10 @@ for target in $targets; do
             [ -d "$dir" ] && cp "$dir"/2004_*.dwg "$dir"/example_2004.dwg "$OUT/corpus/${target%_fuzz}/" 2>/dev/null && break
         done ;;
     esac
+    # Files this host wrote seed the readers of whole drawings.
+    case "$target" in
+    dwgsections_fuzz | dwgobjects_fuzz) cp "$ROOT"/tests/fuzz_sources/seeds/dwgwritten/*.dwg "$OUT/corpus/${target%_fuzz}/" ;;
+    dwgr2004file_fuzz) cp "$ROOT"/tests/fuzz_sources/seeds/dwgwritten/host_r2004.dwg "$OUT/corpus/${target%_fuzz}/" ;;
+    esac
     echo "$OUT/$target"
 done

@@ -8,7 +8,7 @@
 // dwgcraft.h: the header variables zeros, no classes, the map listing each record by its handle.
 // Seed with the real drawings:
 //   tests/fuzz_sources/build.sh dwgobjects_fuzz
-//   cp ../shared/data/dwg/2000_*.dwg out/fuzz/corpus/dwgobjects
+//   cp ../shared/data/dwg/2000_*.dwg tests/fuzz_sources/seeds/dwgwritten/*.dwg out/fuzz/corpus/dwgobjects
 //   out/fuzz/dwgobjects_fuzz -max_len=200000 -timeout=30 out/fuzz/corpus/dwgobjects
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,8 @@
 // Input: a whole file. When its byte 0x0B (the maintenance release) is odd, the target first
 // puts right the encrypted header's CRC and the checksums of every page it can find, so that
 // mutations get past them to the maps and the compressed data. The samples of
-// ../shared/data/dwg (2004_*.dwg, example_2004.dwg) are the seeds (build.sh copies them).
+// ../shared/data/dwg (2004_*.dwg, example_2004.dwg) are the seeds (build.sh copies them), with
+// tests/fuzz_sources/seeds/dwgwritten/host_r2004.dwg, a file this host wrote.
 // What reads must write, and read back to the same sections.
 #include <cstddef>
 #include <cstdint>

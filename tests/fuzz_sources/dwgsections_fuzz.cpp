@@ -5,7 +5,7 @@
 // bits: R13, R14, R2000, R2004; the next two: header variables, classes, object map, file
 // header), the rest the section's bytes. A good seed is each real drawing:
 //   tests/fuzz_sources/build.sh dwgsections_fuzz
-//   cp ../shared/data/dwg/*.dwg out/fuzz/corpus/dwgsections
+//   cp ../shared/data/dwg/*.dwg tests/fuzz_sources/seeds/dwgwritten/*.dwg out/fuzz/corpus/dwgsections
 //   out/fuzz/dwgsections_fuzz -max_len=200000 -timeout=20 out/fuzz/corpus/dwgsections
 #include <cstddef>
 #include <cstdint>

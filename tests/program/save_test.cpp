@@ -164,3 +164,23 @@ TEST_F(Saving, StaleTemporaryFilesOfKilledSavesAreRemoved) {
     EXPECT_TRUE(fs::exists(dir / "plan.dxf"));
 }
 }  // namespace
+
+namespace {
+// SAVEAS Format chooses the release of the .dwg file; without it the host's own layout is
+// written.
+TEST_F(Saving, FormatChoosesTheReleaseOfTheDrawingFile) {
+    const fs::path r2000 = folder / "a" / "r2000.dwg", r2004 = folder / "a" / "r2004.dwg", own = folder / "a" / "own.dwg";
+    EXPECT_EQ(run("SAVEAS\nF\nR2000\n" + r2000.string() + "\n"), 0) << out;
+    EXPECT_EQ(contents(r2000).substr(0, 6), "AC1015");
+    EXPECT_EQ(run("SAVEAS\nFORMAT\nR2004\n" + r2004.string() + "\n"), 0) << out;
+    const std::string bytes = contents(r2004);
+    EXPECT_EQ(bytes.substr(0, 6), "AC1018");
+    // The container's encrypted header begins at 0x80.
+    EXPECT_GT(bytes.size(), 0x100u);
+    EXPECT_EQ(run("SAVEAS\nf\nHost\n" + own.string() + "\n"), 0) << out;
+    EXPECT_EQ(contents(own).substr(0, 6), "AC1018");
+    EXPECT_NE(contents(own), bytes);
+    EXPECT_EQ(std::string(doc->fileName()), own.string());
+    EXPECT_EQ(others(folder / "a", {"r2000.dwg", "r2004.dwg", "own.dwg"}), std::vector<std::string>{});
+}
+}  // namespace

@@ -1,4 +1,5 @@
 // Drawing files and the session: OPEN, NEW, SAVE, SAVEAS, CLOSE, QUIT.
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include "app/commands/commandprompts.h"
@@ -18,20 +19,39 @@ bool mayDiscard(AcApDocument* doc) {
     return askYesNo(prompt.c_str(), false);
 }
 
-int saveTo(AcApDocument* doc, const std::string& name) {
+int saveTo(AcApDocument* doc, const std::string& name, const AcDb::AcDbDwgVersion* release = nullptr) {
     std::string error;
-    if (acDocManager->saveDocument(doc, name.c_str(), &error) != Acad::eOk) {
+    if (acDocManager->saveDocument(doc, name.c_str(), &error, release) != Acad::eOk) {
         AcEdCommandLine::instance().fail(error);
         return RTERROR;
     }
     acutPrintf("\nSaved %s.", doc->fileName());
+    // What the release could not keep.
+    if (!doc->database()->lastError().empty()) acutPrintf("\n%s", doc->database()->lastError().c_str());
     return RTNORM;
 }
 
+// The answer Format chooses the release of the .dwg file before the name is asked again.
 int saveAs(AcApDocument* doc) {
-    std::string prompt = std::string("\nSave drawing as <") + doc->fileName() + ">: ";
+    std::string prompt = std::string("\nSave drawing as <") + doc->fileName() + "> or [Format]: ";
     std::string name;
-    if (int rc = askFileName(prompt.c_str(), name); rc != RTNORM) return rc;
+    AcDb::AcDbDwgVersion release = AcDb::kDHL_CURRENT;
+    const AcDb::AcDbDwgVersion* chosen = nullptr;
+    for (;;) {
+        if (int rc = askFileName(prompt.c_str(), name); rc != RTNORM) return rc;
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper != "F" && upper != "FORMAT") break;
+        std::string format;
+        if (int rc = askKeyword("\nDrawing file format [R2000/R2004/Host] <R2004>: ", "R2000 R2004 Host", format, 0);
+            rc != RTNORM && rc != RTNONE)
+            return rc;
+        if (format == "Host") chosen = nullptr;
+        else {
+            release = format == "R2000" ? AcDb::kDHL_1015 : AcDb::kDHL_1800;
+            chosen = &release;
+        }
+    }
     if (name.empty()) name = doc->fileName();
     std::error_code ec;
     const bool other = !doc->isNamed() || !std::filesystem::equivalent(name, doc->fileName(), ec);
@@ -39,7 +59,7 @@ int saveAs(AcApDocument* doc) {
         std::string question = "\n" + name + " already exists. Replace it? [Yes/No] <No>: ";
         if (!askYesNo(question.c_str(), false)) return RTCAN;
     }
-    return saveTo(doc, name);
+    return saveTo(doc, name, chosen);
 }
 
 // Says which drawing is current and which others stay open.

@@ -60,7 +60,7 @@ const std::map<std::string, const char*>& helpTexts() {
         {"NEW", "Starts a new drawing; it becomes the current one."},
         {"SAVE", "Saves the current drawing (asks for a name when it has none)."},
         {"QSAVE", "Saves the current drawing, as SAVE does."},
-        {"SAVEAS", "Saves the current drawing under a name (.dwg or .dxf).\nSave drawing as <current name>:"},
+        {"SAVEAS", "Saves the current drawing under a name (.dwg or .dxf); Format chooses a .dwg release (R2000, R2004).\nSave drawing as <current name> or [Format]:"},
         {"CLOSE", "Closes the current drawing (asks before discarding changes)."},
         {"QUIT", "Ends the session; names the drawings with unsaved changes and asks before discarding them."},
         {"EXIT", "Ends the session, as QUIT does."},

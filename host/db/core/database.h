@@ -104,6 +104,10 @@ public:
     Acad::ErrorStatus readDwgFile(const char* fileName, int shareMode = 0x20, bool allowCPConversion = false,
                                   const char* password = nullptr);
     Acad::ErrorStatus saveAs(const char* fileName);
+    // A .dwg file of that release (DXF by the extension ".dxf"); the backup switch is not used
+    // here (the target is replaced only once the new file is whole). Objects the release cannot
+    // keep are left out and named in lastError() while the save succeeds.
+    Acad::ErrorStatus saveAs(const char* fileName, bool bakAndRename, AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT);
     const char* filename() const { return m_fileName.c_str(); }
     void setFilename(const std::string& name) { m_fileName = name; }
     // Text of the last failed read or write.
@@ -191,6 +195,9 @@ public:
     int internalCountObjectsOf(const AcRxClass* cls) const;
 
 private:
+    // Puts the bytes of a file in place of fileName (a temporary file renamed over it); on
+    // success the database takes the name and lastError() becomes note.
+    Acad::ErrorStatus replaceWith(const char* fileName, const std::vector<uint8_t>& file, const std::string& note);
     std::deque<AcDbStub> m_stubs;
     cadhost::db::HandleTable m_byHandle;
     AcDbHandle m_handseed{1};

@@ -78,6 +78,8 @@ public:
     // record itself (owner, reactors, extension dictionary; for an entity the entity part):
     // true when it did, its status in filerStatus().
     virtual bool readCommonPart(AcDbObject* object) { (void)object; return false; }
+    // Its writing side: writes the common part of the object's record; true when it did.
+    virtual bool writeCommonPart(const AcDbObject* object) { (void)object; return false; }
 
 protected:
     AcDbDwgFiler() = default;

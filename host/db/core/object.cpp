@@ -156,6 +156,7 @@ void AcDbObject::notifyReactors(int event, bool flag) const {
 // Base data: owner, persistent reactors, extended data.
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
+    if (filer->writeCommonPart(this)) return filer->filerStatus();
     filer->writeSoftPointerId(AcDbSoftPointerId(m_ownerId));
     const AcDbObjectIdArray& persistent = persistentReactors();
     filer->writeInt32(persistent.length());

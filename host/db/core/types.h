@@ -19,6 +19,8 @@ constexpr Boolean kFalse = 0;
 }  // namespace Adesk
 
 namespace AcDb {
+// Releases of drawing files a database saves to: AC1015 (R2000) and AC1018 (R2004).
+enum AcDbDwgVersion { kDHL_1015 = 23, kDHL_1800 = 25, kDHL_CURRENT = kDHL_1800 };
 enum OpenMode { kNotOpen = -1, kForRead = 0, kForWrite = 1, kForNotify = 2 };
 enum FilerType {
     kFileFiler = 0,

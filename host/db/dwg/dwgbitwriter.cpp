@@ -10,7 +10,18 @@ void DwgBitWriter::B(bool value) {
 }
 
 void DwgBitWriter::bits(uint8_t value, unsigned count) {
-    for (unsigned i = count; i-- > 0;) B((value >> i) & 1);
+    if (count == 0) return;
+    const unsigned v = count >= 8 ? value : value & ((1u << count) - 1);
+    const unsigned used = m_bits & 7;
+    if (used == 0) m_bytes.push_back(0);
+    const unsigned room = 8 - used;
+    if (count <= room) {
+        m_bytes.back() |= static_cast<uint8_t>(v << (room - count));
+    } else {
+        m_bytes.back() |= static_cast<uint8_t>(v >> (count - room));
+        m_bytes.push_back(static_cast<uint8_t>(v << (8 - (count - room))));
+    }
+    m_bits += count;
 }
 
 void DwgBitWriter::BB(uint8_t value) { bits(value, 2); }
@@ -26,7 +37,12 @@ void DwgBitWriter::RC(uint8_t value) {
 
 void DwgBitWriter::bytes(const void* data, size_t count) {
     const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < count; ++i) RC(p[i]);
+    if ((m_bits & 7) == 0) {
+        m_bytes.insert(m_bytes.end(), p, p + count);
+        m_bits += count * 8;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) bits(p[i], 8);
 }
 
 void DwgBitWriter::alignToByte() { m_bits = m_bytes.size() * 8; }

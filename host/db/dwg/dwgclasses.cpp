@@ -1,6 +1,7 @@
 // The classes section: the classes of objects whose type number is 500 or more.
+#include <algorithm>
 #include <cstring>
-#include "db/dwg/dwgsections.h"
+#include "db/dwg/dwgsectionwriters.h"
 
 namespace cadhost::db::dwg {
 
@@ -38,6 +39,32 @@ bool parseDwgClasses(const DwgSpan& bytes, DwgVersion version, std::vector<DwgCl
         classes.push_back(std::move(c));
     }
     return r.ok();
+}
+
+std::vector<uint8_t> writeDwgClasses(const std::vector<DwgClass>& classes, DwgVersion version) {
+    DwgBitWriter w(version);
+    if (w.atLeast(DwgVersion::R2004)) {
+        int highest = 499;
+        for (const DwgClass& c : classes) highest = std::max(highest, c.number);
+        w.BS(static_cast<int16_t>(highest));
+        w.RC(0);
+        w.RC(0);
+        w.B(true);
+    }
+    for (const DwgClass& c : classes) {
+        w.BS(static_cast<int16_t>(c.number));
+        w.BS(static_cast<int16_t>(c.proxyFlags));
+        w.TV(c.appName);
+        w.TV(c.cppName);
+        w.TV(c.dxfName);
+        w.B(c.wasZombie);
+        w.BS(c.isEntity ? 0x1F2 : 0x1F3);
+        if (w.atLeast(DwgVersion::R2004))
+            for (int i = 0; i < 5; ++i) w.BL(0);
+    }
+    std::vector<uint8_t> out;
+    dwgFrameSection(sentinel::kClassesStart, sentinel::kClassesEnd, w.bytes(), out);
+    return out;
 }
 
 }  // namespace cadhost::db::dwg

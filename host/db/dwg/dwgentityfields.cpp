@@ -12,6 +12,12 @@ bool countFits(DwgBitReader& stream, int64_t count, size_t minBits) {
     return true;
 }
 
+void writeText(DwgBitWriter& data, const std::string& text) {
+    std::string escaped;
+    cadhost::dxf::escapeUnicode(text, escaped);
+    data.TV(escaped);
+}
+
 std::string readText(DwgBitReader& data) {
     const std::string raw = data.TV();
     std::string out;
@@ -50,6 +56,13 @@ bool readCircleFields(DwgBitReader& r, CircleFields& out) {
     out.normal = r.BE();
     return r.ok() && isFinite(out.center) && std::isfinite(out.radius) && out.radius >= 0 &&
            std::isfinite(out.thickness);
+}
+
+void writeCircleFields(DwgBitWriter& w, const CircleFields& c) {
+    w.BD3(c.center);
+    w.BD(c.radius);
+    w.BT(c.thickness);
+    w.BE(c.normal);
 }
 
 bool readOwnedEntities(DwgFileFiler& filer, int64_t ownedCount, OwnedEntities& out) {

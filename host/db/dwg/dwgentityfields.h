@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "db/core/objectid.h"
+#include "db/dwg/dwgbitwriter.h"
 #include "db/dwg/dwgfilefiler.h"
 
 // Pieces of the class-specific fields of entity records that several classes share.
@@ -20,6 +21,8 @@ inline bool isFinite(const AcGePoint2d& p) { return std::isfinite(p.x) && std::i
 // A text value (TV) as UTF-8: bytes beyond ASCII taken as Windows-1252, the code page the DXF
 // files of these releases are read in, and \U+XXXX escapes decoded.
 CADHOST_API std::string readText(DwgBitReader& data);
+// Its writing side: UTF-8 as ASCII with \U+XXXX escapes.
+CADHOST_API void writeText(DwgBitWriter& data, const std::string& text);
 
 // Marks a record whose values are out of range; answers the filer's status.
 CADHOST_API Acad::ErrorStatus rejectRecord(DwgFileFiler& filer);
@@ -32,6 +35,8 @@ struct CircleFields {
     AcGeVector3d normal;
 };
 CADHOST_API bool readCircleFields(DwgBitReader& data, CircleFields& out);
+// Its writing side.
+CADHOST_API void writeCircleFields(DwgBitWriter& data, const CircleFields& fields);
 
 // The sub-entities an owner (block reference, polyline) names in its handle stream, and its
 // SEQEND. R13 to R2000 name the first and the last only (ids holds them, one when they are the

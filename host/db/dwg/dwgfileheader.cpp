@@ -1,6 +1,7 @@
 // The file header of R13-R2000 drawings, its section locators and the second file header.
 #include <cstring>
-#include "db/dwg/dwgsections.h"
+#include "db/dwg/dwgsectionwriters.h"
+#include "db/dwg/dwglayout.h"
 
 namespace cadhost::db::dwg {
 
@@ -13,6 +14,16 @@ uint32_t le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+void put32le(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void put16le(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void set32le(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
 }  // namespace
 
 bool dwgVersionOf(const uint8_t* data, size_t size, DwgVersion& version) {
@@ -134,6 +145,99 @@ bool splitDwgR2000File(const DwgSpan& file, DwgSections& sections, std::string& 
     if (DwgSpan t; header.span(file, 4, t) && t.size >= 4) sections.measurement = le16(t.data + 2);
     section.clear();
     return true;
+}
+
+void dwgFrameSection(const uint8_t (&start)[16], const uint8_t (&end)[16], const std::vector<uint8_t>& body,
+                     std::vector<uint8_t>& out) {
+    out.insert(out.end(), start, start + 16);
+    const size_t sizeAt = out.size();
+    put32le(out, static_cast<uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    put16le(out, dwgCrc16(0xC0C1, out.data() + sizeAt, out.size() - sizeAt));
+    out.insert(out.end(), end, end + 16);
+}
+
+std::vector<uint8_t> assembleDwgR2000File(const DwgR2000Parts& parts) {
+    constexpr uint32_t kLocators = 5;
+    std::vector<uint8_t> file = {'A', 'C', '1', '0', '1', '5', 0, 0, 0, 0, 0, parts.maintenance, 1};
+    put32le(file, 0);  // the preview's address
+    file.push_back(0x17);
+    file.push_back(0);
+    put16le(file, parts.codepage);
+    put32le(file, kLocators);
+    const size_t locatorsAt = file.size();
+    file.resize(locatorsAt + kLocators * kLocatorSize + 2, 0);
+    file.insert(file.end(), sentinel::kFileHeaderEnd, sentinel::kFileHeaderEnd + 16);
+
+    DwgLocator locators[kLocators];
+    const auto place = [&](uint8_t number, const std::vector<uint8_t>& bytes) {
+        locators[number] = {number, static_cast<uint32_t>(file.size()), static_cast<uint32_t>(bytes.size())};
+        file.insert(file.end(), bytes.begin(), bytes.end());
+    };
+    set32le(file, 0x0D, static_cast<uint32_t>(file.size()));
+    cadhost::dwg::appendPreviewBlock(file, parts.previewDib);
+    place(0, parts.header);
+    place(1, parts.classes);
+    place(4, {0, 0, static_cast<uint8_t>(parts.measurement), 0});
+    const size_t objectsAt = file.size();
+    file.insert(file.end(), parts.objects.begin(), parts.objects.end());
+    place(2, writeDwgObjectMap(parts.map, objectsAt));
+    std::vector<uint8_t> freeSpace;
+    put32le(freeSpace, 0);
+    put32le(freeSpace, static_cast<uint32_t>(parts.map.size()));
+    put32le(freeSpace, 0);
+    put32le(freeSpace, 0);
+    put32le(freeSpace, static_cast<uint32_t>(objectsAt));
+    freeSpace.push_back(4);
+    for (uint32_t v : {0x32u, 0u, 0x64u, 0u, 0x200u, 0u, 0xFFFFFFFFu, 0u}) put32le(freeSpace, v);
+    place(3, freeSpace);
+
+    // The second header: the locators again and the handles of the drawing's structure.
+    const size_t secondAt = file.size();
+    DwgBitWriter b(DwgVersion::R2000);
+    b.BL(static_cast<int32_t>(secondAt));
+    for (int i = 0; i < 6; ++i) b.RC(file[i]);
+    for (int i = 0; i < 5; ++i) b.RC(0);
+    b.RC(parts.maintenance);
+    b.RC(1);
+    b.BS(static_cast<int16_t>(kLocators));
+    for (const DwgLocator& l : locators) {
+        b.RC(l.number);
+        b.BL(static_cast<int32_t>(l.address));
+        b.BL(static_cast<int32_t>(l.size));
+    }
+    b.BS(static_cast<int16_t>(parts.secondHeaderHandles.size()));
+    for (size_t i = 0; i < parts.secondHeaderHandles.size(); ++i) {
+        uint8_t bytes[8];
+        uint8_t n = 0;
+        for (uint64_t v = parts.secondHeaderHandles[i]; v; v >>= 8) bytes[n++] = static_cast<uint8_t>(v);
+        b.RC(n);
+        b.RC(static_cast<uint8_t>(i));
+        for (uint8_t k = n; k > 0; --k) b.RC(bytes[k - 1]);
+    }
+    std::vector<uint8_t> body;
+    put32le(body, 0);
+    body.insert(body.end(), b.bytes().begin(), b.bytes().end());
+    set32le(body, 0, static_cast<uint32_t>(body.size() + 2 + 8));
+    put16le(body, dwgCrc16(0xC0C1, body.data(), body.size()));
+    body.resize(body.size() + 8, 0);
+    file.insert(file.end(), sentinel::kSecondHeaderStart, sentinel::kSecondHeaderStart + 16);
+    file.insert(file.end(), body.begin(), body.end());
+    file.insert(file.end(), sentinel::kSecondHeaderEnd, sentinel::kSecondHeaderEnd + 16);
+
+    for (uint32_t i = 0; i < kLocators; ++i) {
+        uint8_t* p = file.data() + locatorsAt + i * kLocatorSize;
+        p[0] = locators[i].number;
+        for (int k = 0; k < 4; ++k) {
+            p[1 + k] = static_cast<uint8_t>(locators[i].address >> (8 * k));
+            p[5 + k] = static_cast<uint8_t>(locators[i].size >> (8 * k));
+        }
+    }
+    const size_t crcAt = locatorsAt + kLocators * kLocatorSize;
+    const uint16_t crc = dwgCrc16(0xC0C1, file.data(), crcAt);
+    file[crcAt] = static_cast<uint8_t>(crc);
+    file[crcAt + 1] = static_cast<uint8_t>(crc >> 8);
+    return file;
 }
 
 }  // namespace cadhost::db::dwg

@@ -1,7 +1,8 @@
 // The header variables section: every variable in the format's order for each release.
 #include <cmath>
 #include <cstring>
-#include "db/dwg/dwgsections.h"
+#include <map>
+#include "db/dwg/dwgsectionwriters.h"
 
 namespace cadhost::db::dwg {
 
@@ -169,6 +170,131 @@ bool parseDwgHeaderVariables(const DwgSpan& bytes, DwgVersion version, DwgHeader
         if (keep) out.values.emplace_back(name, value);
     }
     return r.ok();
+}
+
+namespace {
+// Values of variables a drawing need not name, where zero would not do.
+const std::map<std::string, AcDbHeaderValue>& headerDefaults() {
+    static const std::map<std::string, AcDbHeaderValue> kDefaults = {
+        {"LTSCALE", 1.0}, {"CELTSCALE", 1.0}, {"TEXTSIZE", 0.2}, {"FACETRES", 0.5}, {"CMLSCALE", 1.0},
+        {"PSVPSCALE", 0.0}, {"DIMSCALE", 1.0}, {"DIMASZ", 0.18}, {"DIMEXO", 0.0625}, {"DIMDLI", 0.38},
+        {"DIMEXE", 0.18}, {"DIMTXT", 0.18}, {"DIMCEN", 0.09}, {"DIMALTF", 25.4}, {"DIMLFAC", 1.0},
+        {"DIMTFAC", 1.0}, {"DIMGAP", 0.09}, {"SPLINESEGS", 8}, {"SURFU", 6}, {"SURFV", 6}, {"SURFTYPE", 6},
+        {"SURFTAB1", 6}, {"SURFTAB2", 6}, {"SPLINETYPE", 6}, {"SHADEDGE", 3}, {"SHADEDIF", 70},
+        {"MAXACTVP", 64}, {"ISOLINES", 4}, {"TEXTQLTY", 50}, {"TREEDEPTH", 3020}, {"PROXYGRAPHICS", 1},
+        {"LUNITS", 2}, {"LUPREC", 4}, {"ATTMODE", 1}, {"REGENMODE", 1}, {"FILLMODE", 1}, {"PSLTSCALE", 1},
+        {"VISRETAIN", 1}, {"TILEMODE", 1}, {"DIMTIH", 1}, {"DIMTOH", 1}, {"DIMALTD", 2}, {"DIMDEC", 4},
+        {"DIMTDEC", 4}, {"DIMALTU", 2}, {"DIMALTTD", 2}, {"DIMLUNIT", 2}, {"DIMDSEP", int('.')},
+        {"DIMATFIT", 3}, {"DIMTOLJ", 1}, {"DIMLWD", -2}, {"DIMLWE", -2}, {"DIMUNIT", 2}, {"DIMFIT", 3},
+        {"CECOLOR", 256}, {"CELWEIGHT", -1}, {"LWDISPLAY", 0}, {"XEDIT", 1}, {"EXTNAMES", 1},
+        {"UCSXDIR", AcGePoint3d(1, 0, 0)}, {"UCSYDIR", AcGePoint3d(0, 1, 0)},
+        {"PUCSXDIR", AcGePoint3d(1, 0, 0)}, {"PUCSYDIR", AcGePoint3d(0, 1, 0)},
+        {"EXTMIN", AcGePoint3d(1e20, 1e20, 1e20)}, {"EXTMAX", AcGePoint3d(-1e20, -1e20, -1e20)},
+        {"PEXTMIN", AcGePoint3d(1e20, 1e20, 1e20)}, {"PEXTMAX", AcGePoint3d(-1e20, -1e20, -1e20)},
+        {"LIMMAX", AcGePoint3d(12, 9, 0)}, {"PLIMMAX", AcGePoint3d(12, 9, 0)}, {"MENU", std::string("acad")},
+        {"CEPSNTYPE", 0}, {"INSUNITS", 0}, {"TSTACKALIGN", 1}, {"TSTACKSIZE", 70}, {"HALOGAP", 0},
+        {"OBSCOLOR", 257}, {"INTERSECTIONCOLOR", 257}, {"INDEXCTL", 0}, {"XCLIPFRAME", 0},
+        {"DIMASSOC", 2}, {"SORTENTS", 127}, {"HIDETEXT", 1},
+    };
+    return kDefaults;
+}
+// The tables and dictionaries the header owns; other references are pointers.
+bool ownedByHeader(const std::string& name) {
+    return name.size() > 1 && name[0] == '*' && (name.find("_CONTROL") != std::string::npos || name.find("DICTIONARY") != std::string::npos ||
+                                                 name == "*NAMED_OBJECTS");
+}
+// The values before the first named one.
+const AcDbHeaderValue kLeading[] = {412148564080.0, 1.0, 1.0, 1.0, std::string("m"), std::string(),
+                                    std::string(), std::string(), 0, 0};
+
+int asInt(const AcDbHeaderValue& v) {
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    if (const double* d = std::get_if<double>(&v)) return std::isfinite(*d) ? int(*d) : 0;
+    return 0;
+}
+double asDouble(const AcDbHeaderValue& v) {
+    if (const double* d = std::get_if<double>(&v)) return *d;
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    return 0.0;
+}
+std::string asText(const AcDbHeaderValue& v) {
+    const std::string* t = std::get_if<std::string>(&v);
+    return t ? *t : std::string();
+}
+AcGePoint3d asPoint(const AcDbHeaderValue& v) {
+    const AcGePoint3d* p = std::get_if<AcGePoint3d>(&v);
+    return p ? *p : AcGePoint3d::kOrigin;
+}
+}  // namespace
+
+std::vector<uint8_t> writeDwgHeaderVariables(const DwgHeaderVariables& vars, DwgVersion version) {
+    std::map<std::string, AcDbHeaderValue> values(headerDefaults());
+    for (const auto& [name, value] : vars.values) values[name] = value;
+    const auto value = [&](const std::string& name) {
+        auto it = values.find(name);
+        return it == values.end() ? AcDbHeaderValue() : it->second;
+    };
+    DwgBitWriter w(version);
+    const uint8_t bit = releaseBit(version);
+    size_t index = 0;
+    for (const Var& var : kVars) {
+        const size_t at = index++;
+        if (!(var.releases & bit)) continue;
+        const std::string name = var.name;
+        const AcDbHeaderValue v = name.empty() ? (at < std::size(kLeading) ? kLeading[at] : AcDbHeaderValue()) : value(name);
+        switch (var.code) {
+        case B: w.B(asInt(v) != 0); break;
+        case BS: w.BS(static_cast<int16_t>(asInt(v))); break;
+        case BL: w.BL(asInt(v)); break;
+        case RC: w.RC(static_cast<uint8_t>(asInt(v))); break;
+        case BD: w.BD(asDouble(v)); break;
+        case TV: w.TV(asText(v)); break;
+        case CMC: {
+            DwgColor color;
+            color.index = static_cast<int16_t>(asInt(v));
+            w.CMC(color);
+            break;
+        }
+        case P3: w.BD3(asPoint(v)); break;
+        case P2: {
+            const AcGePoint3d p = asPoint(v);
+            w.RD2(AcGePoint2d(p.x, p.y));
+            break;
+        }
+        case TIME: {
+            const double t = std::isfinite(asDouble(v)) && asDouble(v) > 0 ? asDouble(v) : 0.0;
+            const double days = std::floor(t);
+            w.BL(static_cast<int32_t>(days));
+            w.BL(static_cast<int32_t>(std::llround((t - days) * 86400000.0)));
+            break;
+        }
+        case H:
+            if (name == "HANDSEED") w.H({0, vars.handseed});
+            else w.H({static_cast<uint8_t>(ownedByHeader(name) ? 3 : 5), name.empty() ? 0 : vars.handle(name)});
+            break;
+        case FLAGS: {
+            uint32_t flags = dwgLineWeightIndex(asInt(value("CELWEIGHT"))) & 0x1F;
+            flags |= uint32_t(asInt(value("ENDCAPS")) & 3) << 5;
+            flags |= uint32_t(asInt(value("JOINSTYLE")) & 3) << 7;
+            if (!asInt(value("LWDISPLAY"))) flags |= 0x200;
+            if (!asInt(value("XEDIT"))) flags |= 0x400;
+            if (asInt(value("EXTNAMES"))) flags |= 0x800;
+            if (asInt(value("PSTYLEMODE"))) flags |= 0x2000;
+            if (asInt(value("OLESTARTUP"))) flags |= 0x4000;
+            w.BL(static_cast<int32_t>(flags));
+            break;
+        }
+        case PSTYLE: {
+            const int type = asInt(v);
+            w.BS(static_cast<int16_t>(type));
+            if (type == 3) w.H({5, vars.handle("CPSNID")});
+            break;
+        }
+        }
+    }
+    std::vector<uint8_t> out;
+    dwgFrameSection(sentinel::kHeaderStart, sentinel::kHeaderEnd, w.bytes(), out);
+    return out;
 }
 
 }  // namespace cadhost::db::dwg

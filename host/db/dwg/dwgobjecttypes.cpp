@@ -1,4 +1,5 @@
 #include "db/dwg/dwgobjecttypes.h"
+#include <cstring>
 
 namespace cadhost::db::dwg {
 
@@ -98,6 +99,13 @@ bool dwgFixedType(int type, DwgFixedType& out) {
             return true;
         }
     return false;
+}
+
+int dwgFixedTypeOf(const char* className) {
+    if (!className || !*className) return 0;
+    for (const Row& row : kTypes)
+        if (std::strcmp(row.info.className, className) == 0) return row.type;
+    return 0;
 }
 
 }  // namespace cadhost::db::dwg

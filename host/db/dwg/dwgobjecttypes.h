@@ -13,6 +13,8 @@ struct DwgFixedType {
 
 // Answers false for numbers that are no fixed type.
 CADHOST_API bool dwgFixedType(int type, DwgFixedType& out);
+// The fixed type of a host class by its name (the first that names it); 0 for none.
+CADHOST_API int dwgFixedTypeOf(const char* className);
 
 // The block's start and end entities: the block record stands for them, they are not kept.
 enum DwgStructuralType { kDwgBlock = 4, kDwgEndBlock = 5 };

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include "db/entities/blockpreview.h"
+#include "db/dwg/dwgfilewriter.h"
 #include "db/dwg/dwglayout.h"
 #include "db/core/dwgmemfiler.h"
 #include "db/dxf/dxffile.h"
@@ -161,12 +162,14 @@ Acad::ErrorStatus DwgWriter::writeObjects() {
 }
 
 // Model space drawn small; a black image when there is nothing to draw or drawing fails.
-std::vector<uint8_t> DwgWriter::preview() {
+std::vector<uint8_t> previewOf(AcDbDatabase* db) {
     AcArray<Adesk::UInt8> dib;
-    if (acdbHostRenderBlockPreview(m_db, m_db->modelSpaceId(), kPreviewWidth, kPreviewHeight, dib) != Acad::eOk)
+    if (acdbHostRenderBlockPreview(db, db->modelSpaceId(), kPreviewWidth, kPreviewHeight, dib) != Acad::eOk)
         dib.removeAll();
     return std::vector<uint8_t>(dib.begin(), dib.end());
 }
+
+std::vector<uint8_t> DwgWriter::preview() { return previewOf(m_db); }
 
 Acad::ErrorStatus DwgWriter::run(std::vector<uint8_t>& file) {
     if (Acad::ErrorStatus es = writeObjects(); es != Acad::eOk) return es;
@@ -222,15 +225,40 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const char* fileName) {
         m_lastError = std::string(fileName) + ": " + writer.error();
         return es;
     }
+    return replaceWith(fileName, file, std::string());
+}
+
+Acad::ErrorStatus AcDbDatabase::saveAs(const char* fileName, bool, AcDb::AcDbDwgVersion version) {
+    if (!fileName || !*fileName) {
+        m_lastError = "no file name";
+        return Acad::eInvalidInput;
+    }
+    if (hasDxfExtension(fileName)) return saveAs(fileName);
+    if (version != AcDb::kDHL_1015 && version != AcDb::kDHL_1800) {
+        m_lastError = std::string(fileName) + ": drawing files are written as AC1015 (R2000) or AC1018 (R2004) only";
+        return Acad::eInvalidInput;
+    }
+    cadhost::db::dwg::DwgFileWriter writer(this, version == AcDb::kDHL_1015 ? cadhost::db::dwg::DwgVersion::R2000
+                                                                            : cadhost::db::dwg::DwgVersion::R2004);
+    writer.setPreview(previewOf(this));
+    std::vector<uint8_t> file;
+    if (Acad::ErrorStatus es = writer.write(file); es != Acad::eOk) {
+        m_lastError = std::string(fileName) + ": " + writer.error();
+        return es;
+    }
+    return replaceWith(fileName, file, writer.warning().empty() ? std::string() : std::string(fileName) + ": " + writer.warning());
+}
+
+Acad::ErrorStatus AcDbDatabase::replaceWith(const char* fileName, const std::vector<uint8_t>& file, const std::string& note) {
     std::string error, path;
     if (!cadhostLinuxPath(fileName, path, &m_lastError)) return Acad::eFileAccessErr;
-    es = cadhost::db::replaceFile(path.c_str(),
-                                           std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), error);
+    const Acad::ErrorStatus es = cadhost::db::replaceFile(
+        path.c_str(), std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), error);
     if (es != Acad::eOk) {
         m_lastError = error;
         return es;
     }
     m_fileName = fileName;
-    m_lastError.clear();
+    m_lastError = note;
     return Acad::eOk;
 }

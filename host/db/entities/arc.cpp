@@ -7,6 +7,7 @@
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
 #include "db/dwg/dwgentityfields.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbArc, AcDbCurve, "ARC", ACRX_HOST_CONS(AcDbArc))
 
@@ -398,6 +399,12 @@ Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& ext) const {
 Acad::ErrorStatus AcDbArc::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        cadhost::db::dwg::writeCircleFields(f->data(), {cadhost::ent::toOcs(m_center, m_normal), m_radius, m_thickness, m_normal});
+        f->data().BD(m_start);
+        f->data().BD(m_end);
+        return f->filerStatus();
+    }
     filer->writePoint3d(m_center);
     filer->writeDouble(m_radius);
     filer->writeDouble(m_start);

@@ -7,6 +7,7 @@
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
 #include "db/dwg/dwgentityfields.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbCircle, AcDbCurve, "CIRCLE", ACRX_HOST_CONS(AcDbCircle))
 
@@ -291,6 +292,10 @@ Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& ext) const {
 Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        cadhost::db::dwg::writeCircleFields(f->data(), {cadhost::ent::toOcs(m_center, m_normal), m_radius, m_thickness, m_normal});
+        return f->filerStatus();
+    }
     filer->writePoint3d(m_center);
     filer->writeDouble(m_radius);
     filer->writeDouble(m_thickness);

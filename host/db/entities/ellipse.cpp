@@ -7,6 +7,7 @@
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
 #include "db/dwg/dwgentityfields.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbEllipse, AcDbCurve, "ELLIPSE", ACRX_HOST_CONS(AcDbEllipse))
 
@@ -559,6 +560,16 @@ Acad::ErrorStatus AcDbEllipse::getGeomExtents(AcDbExtents& ext) const {
 Acad::ErrorStatus AcDbEllipse::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        cadhost::db::dwg::DwgBitWriter& w = f->data();
+        w.BD3(m_center);
+        w.BD3(AcGePoint3d(m_major.x, m_major.y, m_major.z));
+        w.BD3(AcGePoint3d(m_normal.x, m_normal.y, m_normal.z));
+        w.BD(m_ratio);
+        w.BD(m_startParam);
+        w.BD(m_endParam);
+        return f->filerStatus();
+    }
     filer->writePoint3d(m_center);
     filer->writeVector3d(m_normal);
     filer->writeVector3d(m_major);

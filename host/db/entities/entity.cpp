@@ -405,6 +405,7 @@ Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray&) const { return Acad::eN
 Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
 
 Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
+    if (filer->writeCommonPart(this)) return filer->filerStatus();
     if (Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk) return es;
     filer->writeHardPointerId(AcDbHardPointerId(m_layerId));
     filer->writeHardPointerId(AcDbHardPointerId(m_linetypeId));

@@ -6,6 +6,7 @@
 #include "gi/geometry.h"
 #include "rx/rxclass.h"
 #include "db/dwg/dwgentityfields.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbLine, AcDbCurve, "LINE", ACRX_HOST_CONS(AcDbLine))
 
@@ -284,6 +285,28 @@ Acad::ErrorStatus AcDbLine::getGeomExtents(AcDbExtents& ext) const {
 Acad::ErrorStatus AcDbLine::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        if (w.atLeast(DwgVersion::R2000)) {
+            const bool flat = m_start.z == 0.0 && m_end.z == 0.0;
+            w.B(flat);
+            w.RD(m_start.x);
+            w.DD(m_end.x, m_start.x);
+            w.RD(m_start.y);
+            w.DD(m_end.y, m_start.y);
+            if (!flat) {
+                w.RD(m_start.z);
+                w.DD(m_end.z, m_start.z);
+            }
+        } else {
+            w.BD3(m_start);
+            w.BD3(m_end);
+        }
+        w.BT(m_thickness);
+        w.BE(m_normal);
+        return f->filerStatus();
+    }
     filer->writePoint3d(m_start);
     filer->writePoint3d(m_end);
     filer->writeDouble(m_thickness);

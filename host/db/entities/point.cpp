@@ -7,6 +7,7 @@
 #include "gi/pointglyph.h"
 #include "rx/rxclass.h"
 #include "db/dwg/dwgentityfields.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbPoint, AcDbEntity, "POINT", ACRX_HOST_CONS(AcDbPoint))
 
@@ -169,6 +170,14 @@ void AcDbPoint::getOutline(AcArray<AcGePoint3dArray>& paths, double) const {
 Acad::ErrorStatus AcDbPoint::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        cadhost::db::dwg::DwgBitWriter& w = f->data();
+        w.BD3(m_position);
+        w.BT(m_thickness);
+        w.BE(m_normal);
+        w.BD(m_rotation);
+        return f->filerStatus();
+    }
     filer->writePoint3d(m_position);
     filer->writeDouble(m_thickness);
     filer->writeVector3d(m_normal);

@@ -8,6 +8,7 @@
 #include "rx/print.h"
 #include "rx/rxclass.h"
 #include "db/dwg/dwgentityfields.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbPolyline, AcDbCurve, "LWPOLYLINE", ACRX_HOST_CONS(AcDbPolyline))
 
@@ -412,6 +413,45 @@ Acad::ErrorStatus AcDbPolyline::getGeomExtents(AcDbExtents& ext) const {
 Acad::ErrorStatus AcDbPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        // The flags say which of the optional fields follow.
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        bool bulges = false, widths = false;
+        for (const Vertex& v : m_verts) {
+            bulges = bulges || v.bulge != 0.0;
+            widths = widths || v.startWidth != 0.0 || v.endWidth != 0.0;
+        }
+        const bool flat = m_normal == AcGeVector3d::kZAxis;
+        int flags = (m_closed ? 512 : 0) | (m_plinegen ? 256 : 0) | (bulges ? 16 : 0) | (widths ? 32 : 0);
+        if (m_elevation != 0.0) flags |= 8;
+        if (m_thickness != 0.0) flags |= 2;
+        if (!flat) flags |= 1;
+        w.BS(static_cast<int16_t>(flags));
+        if (flags & 8) w.BD(m_elevation);
+        if (flags & 2) w.BD(m_thickness);
+        if (flags & 1) w.BD3(AcGePoint3d(m_normal.x, m_normal.y, m_normal.z));
+        const auto n = static_cast<int32_t>(m_verts.size());
+        w.BL(n);
+        if (bulges) w.BL(n);
+        if (widths) w.BL(n);
+        for (size_t i = 0; i < m_verts.size(); ++i) {
+            if (i == 0) {
+                w.RD2(m_verts[i].point);
+            } else {
+                w.DD(m_verts[i].point.x, m_verts[i - 1].point.x);
+                w.DD(m_verts[i].point.y, m_verts[i - 1].point.y);
+            }
+        }
+        if (bulges)
+            for (const Vertex& v : m_verts) w.BD(v.bulge);
+        if (widths)
+            for (const Vertex& v : m_verts) {
+                w.BD(v.startWidth);
+                w.BD(v.endWidth);
+            }
+        return f->filerStatus();
+    }
     filer->writeBool(m_closed);
     filer->writeBool(m_plinegen);
     filer->writeDouble(m_elevation);

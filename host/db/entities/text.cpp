@@ -11,6 +11,7 @@
 #include "ge/plane.h"
 #include "rx/print.h"
 #include "db/dwg/dwgentityfields.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbText, AcDbEntity, "TEXT", ACRX_HOST_CONS(AcDbText))
 
@@ -485,6 +486,41 @@ Acad::ErrorStatus AcDbText::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        // A field at its default is left out and its bit of the data flags set.
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        const AcGePoint3d at = toOcs(m_position, m_normal), align = toOcs(m_alignment, m_normal);
+        const bool sameAlignment = m_alignment == m_position;
+        uint8_t omitted = 0;
+        if (at.z == 0.0) omitted |= 0x01;
+        if (sameAlignment) omitted |= 0x02;
+        if (m_oblique == 0.0) omitted |= 0x04;
+        if (m_rotation == 0.0) omitted |= 0x08;
+        if (m_widthFactor == 1.0) omitted |= 0x10;
+        if (m_generation == 0) omitted |= 0x20;
+        if (m_hmode == 0) omitted |= 0x40;
+        if (m_vmode == 0) omitted |= 0x80;
+        w.RC(omitted);
+        if (!(omitted & 0x01)) w.RD(at.z);
+        w.RD2(AcGePoint2d(at.x, at.y));
+        if (!(omitted & 0x02)) {
+            w.DD(align.x, at.x);
+            w.DD(align.y, at.y);
+        }
+        w.BE(m_normal);
+        w.BT(m_thickness);
+        if (!(omitted & 0x04)) w.RD(m_oblique);
+        if (!(omitted & 0x08)) w.RD(m_rotation);
+        w.RD(m_height);
+        if (!(omitted & 0x10)) w.RD(m_widthFactor);
+        writeText(w, m_text);
+        if (!(omitted & 0x20)) w.BS(m_generation);
+        if (!(omitted & 0x40)) w.BS(static_cast<int16_t>(m_hmode));
+        if (!(omitted & 0x80)) w.BS(static_cast<int16_t>(m_vmode));
+        f->writeId(textStyle(), 5);
+        return f->filerStatus();
+    }
     filer->writePoint3d(m_position);
     filer->writePoint3d(m_alignment);
     filer->writeInt16(static_cast<Adesk::Int16>(m_hmode));

@@ -8,6 +8,7 @@
 #include "db/core/hostinternal.h"
 #include "db/clone/referencefiler.h"
 #include "db/dwg/dwgfilefiler.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord, "BLOCK_RECORD",
                          ACRX_HOST_CONS(AcDbBlockTableRecord))
@@ -158,6 +159,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& 
 
 Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) return dwgOutFileFields(*f);
     filer->writePoint3d(m_origin);
     filer->writeString(m_comments.c_str());
     filer->writeString(m_path.c_str());
@@ -215,6 +217,43 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
 // last entity (none for an xref), R2004 the owned entities, the ENDBLK entity; R2000 the
 // inserts and the layout. R13-R2000 keep the first and last entity as the entity list, for the
 // file's reader to fill in from the chain between them.
+// Its writing side. R13-R2000 name the first and last entity, the entity chain the others.
+Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFileFields(cadhost::db::dwg::DwgFileOutFiler& f) const {
+    using cadhost::db::dwg::DwgVersion;
+    auto& out = f.data();
+    const int bits = flags();
+    std::vector<AcDbObjectId> entities;
+    for (const AcDbObjectId& id : m_entities)
+        if (!id.isNull() && !id.isErased()) entities.push_back(id);
+    const bool xref = isFromExternalReference(), overlaid = bits & 8;
+    out.B(isAnonymous());
+    out.B(hasAttributeDefinitions());
+    out.B(xref);
+    out.B(overlaid);
+    if (out.atLeast(DwgVersion::R2000)) out.B(bits & 32);
+    if (out.atLeast(DwgVersion::R2004)) out.BL(static_cast<int32_t>(entities.size()));
+    out.BD3(m_origin);
+    out.TV(m_path);
+    if (out.atLeast(DwgVersion::R2000)) {
+        out.RC(0);  // no inserts listed
+        out.TV(m_comments);
+        out.BL(static_cast<int32_t>(m_preview.length()));
+        out.bytes(m_preview.asArrayPtr(), static_cast<size_t>(m_preview.length()));
+    }
+    f.writeId(m_beginBlock, 3);
+    if (!out.atLeast(DwgVersion::R2004)) {
+        if (!xref && !overlaid) {
+            f.writeId(entities.empty() ? AcDbObjectId::kNull : entities.front(), 4);
+            f.writeId(entities.empty() ? AcDbObjectId::kNull : entities.back(), 4);
+        }
+    } else {
+        for (const AcDbObjectId& id : entities) f.writeId(id, 3);
+    }
+    f.writeId(m_endBlock, 3);
+    if (out.atLeast(DwgVersion::R2000)) f.handles().H({5, 0});  // the layout
+    return f.filerStatus();
+}
+
 Acad::ErrorStatus AcDbBlockTableRecord::dwgInFileFields(cadhost::db::dwg::DwgFileFiler& f) {
     using cadhost::db::dwg::DwgVersion;
     auto& in = f.data();

@@ -6,6 +6,7 @@
 #include "db/core/entrylist.h"
 #include "db/core/hostinternal.h"
 #include "db/dwg/dwgfilefiler.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject, "TABLE", ACRX_NO_CONS)
 
@@ -205,6 +206,7 @@ int AcDbSymbolTable::numRecords(bool countErased) const {
 // The record ids in order, each with its name (the records may be read after the table).
 Acad::ErrorStatus AcDbSymbolTable::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) return dwgOutFileFields(*f);
     filer->writeInt32(static_cast<Adesk::Int32>(m_order.size()));
     for (const AcDbObjectId& id : m_order) {
         filer->writeHardOwnershipId(AcDbHardOwnershipId(id));
@@ -274,6 +276,23 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFileFields(cadhost::db::dwg::DwgFileFile
     m_order = std::move(unique);
     m_byName.clear();
     return Acad::eOk;
+}
+
+// Its writing side: the block table's model and paper space and the linetype table's BYBLOCK and
+// BYLAYER follow the other records.
+Acad::ErrorStatus AcDbSymbolTable::dwgOutFileFields(cadhost::db::dwg::DwgFileOutFiler& f) const {
+    AcDbDatabase* db = f.database();
+    std::vector<AcDbObjectId> special;
+    if (db && AcDbBlockTable::cast(this)) special = {db->modelSpaceId(), db->paperSpaceId()};
+    if (db && AcDbLinetypeTable::cast(this)) special = {db->byBlockLinetype(), db->byLayerLinetype()};
+    std::vector<AcDbObjectId> entries;
+    for (const AcDbObjectId& id : m_order)
+        if (!id.isErased() && std::find(special.begin(), special.end(), id) == special.end()) entries.push_back(id);
+    f.data().BS(static_cast<int16_t>(entries.size()));
+    if (AcDbDimStyleTable::cast(this) && f.data().atLeast(cadhost::db::dwg::DwgVersion::R2000)) f.data().RC(0);
+    for (const AcDbObjectId& id : entries) f.writeId(id, 2);
+    for (const AcDbObjectId& id : special) f.writeId(id, 3);
+    return f.filerStatus();
 }
 
 // Iteration over the table's records in the order they were added.

@@ -7,6 +7,7 @@
 class AcDbSymbolTableIterator;
 namespace cadhost::db::dwg {
 class DwgFileFiler;
+class DwgFileOutFiler;
 }
 class AcDbBlockTableRecordIterator;
 
@@ -80,6 +81,7 @@ protected:
     AcDbSymbolTable();
 
 private:
+    Acad::ErrorStatus dwgOutFileFields(cadhost::db::dwg::DwgFileOutFiler& filer) const;
     Acad::ErrorStatus dwgInFileFields(cadhost::db::dwg::DwgFileFiler& filer);
     static std::string key(const std::string& name);
     void setKey(const std::string& k, AcDbObjectId id);
@@ -180,6 +182,7 @@ public:
                                 Adesk::Boolean isPrimary = true) const override;
 
 private:
+    Acad::ErrorStatus dwgOutFileFields(cadhost::db::dwg::DwgFileOutFiler& filer) const;
     Acad::ErrorStatus dwgInFileFields(cadhost::db::dwg::DwgFileFiler& filer);
     std::vector<AcDbObjectId> m_entities;
     AcGePoint3d m_origin;

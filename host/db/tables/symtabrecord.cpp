@@ -3,6 +3,7 @@
 #include "db/core/database.h"
 #include "db/core/hostinternal.h"
 #include "db/dwg/dwgfilefiler.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject, "", ACRX_NO_CONS)
 
@@ -72,6 +73,15 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
 
 Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        auto& out = f->data();
+        out.TV(m_name);
+        out.B(m_flags & 64);
+        out.BS(0);
+        out.B(m_flags & 16);
+        f->handles().H({5, 0});  // the external reference's block
+        return f->filerStatus();
+    }
     filer->writeString(m_name.c_str());
     filer->writeInt16(m_flags);
     return filer->filerStatus();

@@ -1,4 +1,5 @@
 // The concrete symbol table records and their DWG fields.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include "rx/rxclass.h"
@@ -7,6 +8,8 @@
 #include "db/dwg/dwgfilefiler.h"
 #include "db/dwg/dwglineweight.h"
 #include "gi/palette.h"
+#include "db/dwg/dwgfileoutfiler.h"
+#include "db/dwg/dwgsectionwriters.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbLayerTableRecord, AcDbSymbolTableRecord, "LAYER", ACRX_HOST_CONS(AcDbLayerTableRecord))
 ACRX_HOST_DEFINE_MEMBERS(AcDbLinetypeTableRecord, AcDbSymbolTableRecord, "LTYPE", ACRX_HOST_CONS(AcDbLinetypeTableRecord))
@@ -80,6 +83,18 @@ void AcDbLayerTableRecord::setIsLocked(bool locked) {
 
 Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        auto& out = f->data();
+        const int bits = flags();
+        out.BS(static_cast<int16_t>((bits & 1) | (m_off ? 2 : 0) | (bits & 2 ? 4 : 0) | (bits & 4 ? 8 : 0) |
+                                    (m_plot ? 16 : 0) | (cadhost::db::dwg::dwgLineWeightIndex(m_weight) << 5)));
+        cadhost::db::dwg::DwgColor color;
+        color.index = static_cast<int16_t>(m_color.colorIndex());
+        out.CMC(color);
+        f->handles().H({5, 0});  // the plot style
+        f->writeId(m_linetype, 5);
+        return f->filerStatus();
+    }
     filer->writeUInt16(m_color.colorIndex());
     filer->writeBool(m_off);
     filer->writeBool(m_plot);
@@ -160,6 +175,30 @@ double AcDbLinetypeTableRecord::patternLength() const {
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        // Simple dashes only: no shapes, no text area in use.
+        auto& out = f->data();
+        const int n = std::min(m_dashes.length(), 255);
+        double length = 0.0;
+        for (int i = 0; i < n; ++i) length += std::fabs(m_dashes[i]);
+        out.TV(m_comments);
+        out.BD(length);
+        out.RC('A');
+        out.RC(static_cast<uint8_t>(n));
+        for (int i = 0; i < n; ++i) {
+            out.BD(m_dashes[i]);
+            out.BS(0);
+            out.RD(0.0);
+            out.RD(0.0);
+            out.BD(1.0);
+            out.BD(0.0);
+            out.BS(0);
+        }
+        const uint8_t area[256] = {};
+        out.bytes(area, sizeof area);
+        for (int i = 0; i < n; ++i) f->handles().H({5, 0});
+        return f->filerStatus();
+    }
     filer->writeString(m_comments.c_str());
     filer->writeInt32(m_dashes.length());
     for (double d : m_dashes) filer->writeDouble(d);
@@ -233,6 +272,19 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::setBigFontFileName(const char* name)
 
 Acad::ErrorStatus AcDbTextStyleTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        auto& out = f->data();
+        out.B(flags() & 1);
+        out.B(flags() & 4);
+        out.BD(m_size);
+        out.BD(m_xScale);
+        out.BD(m_oblique);
+        out.RC(m_flagBits);
+        out.BD(m_prior);
+        out.TV(m_file);
+        out.TV(m_bigFont);
+        return f->filerStatus();
+    }
     filer->writeDouble(m_size);
     filer->writeDouble(m_xScale);
     filer->writeDouble(m_oblique);
@@ -296,6 +348,32 @@ AcDbViewportTableRecord::~AcDbViewportTableRecord() = default;
 
 Acad::ErrorStatus AcDbViewportTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
     if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        // The settings the record does not keep take the defaults of a new drawing.
+        auto& out = f->data();
+        const bool r2000 = out.atLeast(DwgVersion::R2000);
+        out.BD(m_height);
+        out.BD(m_width);
+        out.RD2(m_center);
+        out.BD3(AcGePoint3d::kOrigin);
+        out.BD3(AcGePoint3d(m_direction.x, m_direction.y, m_direction.z));
+        for (double v : {0.0, 50.0, 0.0, 0.0}) out.BD(v);  // twist, lens length, front and back clip
+        out.bits(0, 4);
+        if (r2000) out.RC(0);
+        out.RD2(AcGePoint2d(0, 0));
+        out.RD2(AcGePoint2d(1, 1));
+        out.B(false), out.BS(1000), out.B(true), out.bits(3, 2);
+        out.B(false), out.RD2(AcGePoint2d(0.5, 0.5));
+        out.B(false), out.B(false), out.BS(0), out.BD(0.0), out.RD2(AcGePoint2d(0, 0)), out.RD2(AcGePoint2d(0.5, 0.5));
+        if (r2000) {
+            out.B(false), out.B(true);
+            out.BD3(AcGePoint3d::kOrigin), out.BD3(AcGePoint3d(1, 0, 0)), out.BD3(AcGePoint3d(0, 1, 0));
+            out.BD(0.0), out.BS(0);
+            f->handles().H({5, 0});
+            f->handles().H({5, 0});
+        }
+        return f->filerStatus();
+    }
     filer->writePoint2d(m_center);
     filer->writeDouble(m_height);
     filer->writeDouble(m_width);
