@@ -190,7 +190,11 @@ AcDbObject* Assembler::make(const DwgObjectRecord& record, Item& item) {
             m_common.reset();
             const Acad::ErrorStatus es = obj->dwgInFields(&m_filer);
             // Read to the end of its data, in the format's fields or with none of its own.
-            const bool own = m_filer.readsOwnFields() || m_filer.data().bitPosition() == m_common.data().dataEnd;
+            // A class a module registered files its fields through the generic reads, as the
+            // host's releases file them, so reading all of its data is reading it right.
+            const bool moduleClass = std::strcmp(cls->appName(), "AutoCAD") != 0;
+            const bool own = m_filer.readsOwnFields() || moduleClass ||
+                             m_filer.data().bitPosition() == m_common.data().dataEnd;
             if (es == Acad::eOk && m_filer.filerStatus() == Acad::eOk && m_common.data().read && own &&
                 m_filer.data().bitsLeft() == 0) {
                 item.common = m_common.data();
