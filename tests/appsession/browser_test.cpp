@@ -196,3 +196,31 @@ TEST_F(Session, DrawingsNamedWithQuotesAndSemicolonsAreInserted) {
         EXPECT_NE(out.find("10.000000, 0.000000"), std::string::npos) << out;
     }
 }
+
+// A drawing saved by the host's real releases shows in the preview window and inserts as an
+// intelligent block from the drawing list.
+TEST_F(Session, RealReleaseDrawingPreviewsAndInsertsFromTheList) {
+    fs::path real;
+    for (const char* up : {"/../shared/data/dwg/2000_entities-2d.dwg", "/../../shared/data/dwg/2000_entities-2d.dwg"})
+        if (fs::exists(std::string(CADHOST_SOURCE_DIR) + up)) real = std::string(CADHOST_SOURCE_DIR) + up;
+    if (real.empty()) GTEST_SKIP() << "no real drawings";
+    const fs::path library = folder / "real";
+    fs::create_directories(library);
+    fs::copy_file(real, library / "Real.dwg");
+    std::string windowsLibrary = "C:" + library.string();
+    for (char& c : windowsLibrary)
+        if (c == '/') c = '\\';
+    std::ofstream(profile, std::ios::app) << "Directory=" << windowsLibrary << "\n";
+    std::vector<std::string> rows;
+    probe = [&](const std::string&) { rows = drawingListRows(); };
+    const std::string preview = path("realpreview.png");
+    // Its attribute definition is answered with its default.
+    ASSERT_EQ(run("NEW\nBLOCKS\n;filled\nclick #202@40,8 right\nmenu \"Show In Preview Window\"\npicture active \"" +
+                  preview + "\"\nkey escape\nclick #202@40,8 right\nmenu \"Insert as Intelligent Block\"\n90,0\n\nLIST\nL\n\n"),
+              0)
+        << out;
+    EXPECT_EQ(rows, (std::vector<std::string>{"Real.dwg"}));
+    EXPECT_TRUE(fs::exists(preview)) << out;
+    // The last entity is the intelligent block's attribute.
+    EXPECT_NE(out.find("ZEFTATTRIBUTE"), std::string::npos) << "inserted as an intelligent block\n" << out;
+}
