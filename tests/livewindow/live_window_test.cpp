@@ -379,3 +379,42 @@ TEST(LiveWindow, UnderAWindowManagerTheClientAreaShows) {
     typeLine(live, "QUIT");
     EXPECT_EQ(live.waitExit(), 0) << live.output();
 }
+
+// The browser's Blocks tab as a person uses it: the tab clicked, a block double-clicked, the
+// insertion point clicked in the drawing; the door is in the saved drawing.
+TEST(LiveWindow, BlockDoubleClickedInTheBrowserIsInsertedWhereClicked) {
+    LiveSession live("blocks");
+    WindowGeometry frame;
+    START_WITH_DOORS(live, frame);
+    live.send("(setvar \"ATTDIA\" 0)");
+    typeLine(live, "BLOCKS");
+    ASSERT_NE(live.waitForOutput("Command: BLOCKS"), std::string::npos) << live.output();
+    live.settle(800);
+    live.click(frame.x + 69, frame.y + 49);  // the Blocks tab
+    live.settle(800);
+    live.screenshot("1-blocks-tab");
+    const size_t before = live.output().size();
+    live.xdotool("mousemove " + std::to_string(frame.x + 37) + " " + std::to_string(frame.y + 110) +
+                 " click --repeat 2 --delay 80 1");  // DOOR
+    const size_t asked = live.waitForOutput("Specify insertion point", before);
+    ASSERT_NE(asked, std::string::npos) << live.output();
+    live.click(frame.x + 450, frame.y + 250);
+    live.settle(1200);
+    live.screenshot("2-inserted");
+    live.send("SAVEAS");
+    live.send(live.file("blocks.dxf"));
+    ASSERT_NE(live.waitForOutput("Saved ", asked), std::string::npos) << live.output();
+    live.settle(800);
+    live.screenshot("3-saved");
+    const auto doors = [](const std::string& dxf) {
+        int n = 0;
+        for (size_t at = dxf.find("\nZEFTBLOCKREFERENCE\n"); at != std::string::npos;
+             at = dxf.find("\nZEFTBLOCKREFERENCE\n", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(doors(readFile(live.file("blocks.dxf"))), doors(readFile(kDoors)) + 1) << live.output();
+    live.send("QUIT");
+    live.send("Y");
+    EXPECT_EQ(live.waitExit(), 0) << live.output();
+}
