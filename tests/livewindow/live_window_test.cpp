@@ -1,13 +1,32 @@
 // The main window and the dialogs on a (virtual) X display, driven with the mouse and keys.
+#include <cairo.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 #include "livesession.h"
 
 namespace {
+// The pixels of a screenshot (1280 x 1024), empty when it cannot be read.
+std::vector<uint32_t> screenPixels(const std::string& png) {
+    std::vector<uint32_t> out;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(s) == 1280 &&
+        cairo_image_surface_get_height(s) == 1024) {
+        cairo_surface_flush(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < 1024; ++y)
+            for (int x = 0; x < 1280; ++x) out.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x]);
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -416,5 +435,63 @@ TEST(LiveWindow, BlockDoubleClickedInTheBrowserIsInsertedWhereClicked) {
     EXPECT_EQ(doors(readFile(live.file("blocks.dxf"))), doors(readFile(kDoors)) + 1) << live.output();
     live.send("QUIT");
     live.send("Y");
+    EXPECT_EQ(live.waitExit(), 0) << live.output();
+}
+
+// The drawing list of the browser as a person uses it: a drawing shown in the preview window
+// through its context menu, and a drag in the preview orbits the view.
+TEST(LiveWindow, PreviewOfADrawingOrbitsWithADrag) {
+    LiveSession live("preview");
+    const std::string library = live.file("library");
+    std::filesystem::create_directories(library);
+    std::string windows = "C:" + library;
+    for (char& c : windows)
+        if (c == '/') c = '\\';
+    std::ofstream(live.file("profile.ini")) << "[Quillmark]\nDirectory=" << windows << "\n";
+    WindowGeometry frame;
+    START_WITH_DOORS(live, frame);
+    // The drawing saved into the library, then under another name, so that no document holds it.
+    live.send("SAVEAS");
+    live.send(library + "/Doors.dwg");
+    live.send("SAVEAS");
+    live.send(live.file("elsewhere.dxf"));
+    ASSERT_NE(live.waitForOutput("elsewhere.dxf."), std::string::npos) << live.output();
+    typeLine(live, "BLOCKS");
+    ASSERT_NE(live.waitForOutput("Command: BLOCKS"), std::string::npos) << live.output();
+    live.settle(800);
+    live.screenshot("1-list");
+    const int rowX = frame.x + 50, rowY = frame.y + 100;  // Doors.dwg
+    live.click(rowX, rowY, 3);
+    live.settle(800);
+    live.screenshot("2-menu");
+    live.click(rowX + 30, rowY + 10);  // its first item
+    WindowGeometry preview;
+    ASSERT_TRUE(live.window("^Preview$", preview)) << live.output();
+    live.settle(800);
+    const std::string before = live.screenshot("3-preview");
+    live.click(preview.x + 427, preview.y + 96);  // the orbit tool
+    live.settle(400);
+    const int cx = preview.x + preview.width / 3, cy = preview.y + preview.height / 2;
+    live.drag(cx, cy, cx + 80, cy + 40);
+    live.settle(800);
+    const std::string after = live.screenshot("4-orbited");
+    // The preview's drawing area (left of its buttons): lit, and changed by the drag.
+    const int left = preview.x + 10, top = preview.y + 55, right = preview.x + preview.width - 100,
+              bottom = preview.y + preview.height - 40;
+    const std::vector<uint32_t> a = screenPixels(before), b = screenPixels(after);
+    ASSERT_EQ(a.size(), 1280u * 1024u);
+    ASSERT_EQ(b.size(), a.size());
+    int lit = 0, changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            lit += (a[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF) != 0;
+            changed += a[size_t(y) * 1280 + size_t(x)] != b[size_t(y) * 1280 + size_t(x)];
+        }
+    EXPECT_GT(lit, 50) << "the drawing shows in the preview\n" << live.output();
+    EXPECT_GT(changed, 50) << "the view turned";
+    live.xdotool("key Escape");
+    EXPECT_TRUE(live.waitGone("^Preview$"));
+    typeLine(live, "QUIT");
+    typeLine(live, "Y");
     EXPECT_EQ(live.waitExit(), 0) << live.output();
 }
