@@ -50,6 +50,9 @@ bool CadhostSharedInput::nextLine(std::string& line) {
             return true;
         }
         if (m_lost || commandLine.quitRequested()) return false;
+        // Text a window event queued (a module's LISP) is read before any further line; the
+        // command line takes it when the source answers none.
+        if (commandLine.queuedTextWaiting()) return false;
         if (m_sourceEnded && !m_liveInput.keepAfterEnd) return false;
         // A source without a descriptor (lines given in advance) is read as it is.
         if (m_liveInput.fd < 0 && sourceLine(line)) return true;

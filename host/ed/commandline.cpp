@@ -160,6 +160,13 @@ void AcEdCommandLine::softNewline() {
 
 // ---- Input ----
 
+bool AcEdCommandLine::queuedTextWaiting() const {
+    AcApDocument* doc = acDocManager->curDocument();
+    if (!doc) return false;
+    const auto& queue = doc->pendingInput();
+    return !queue.empty() && activityDepth() < queue.front().gate;
+}
+
 int AcEdCommandLine::nextChar(bool* echo) {
     bool triedRead = false;
     for (;;) {

@@ -83,6 +83,9 @@ public:
 
     // The LISP of the current document (of the session when there is none).
     LispEvaluator& lisp();
+    // Whether text queued on the current document waits to be read now (it comes before the
+    // input source's next line).
+    bool queuedTextWaiting() const;
 
     // Lines that windows type for the person (a click in the drawing answering a prompt, the
     // Enter of the command line window); the program's input reads them before its source.

@@ -417,9 +417,17 @@ TEST(LiveWindow, BlockDoubleClickedInTheBrowserIsInsertedWhereClicked) {
                  " click --repeat 2 --delay 80 1");  // DOOR
     const size_t asked = live.waitForOutput("Specify insertion point", before);
     ASSERT_NE(asked, std::string::npos) << live.output();
-    live.click(frame.x + 450, frame.y + 250);
+    const int px = frame.x + 450, py = frame.y + 250;
+    live.click(px, py);
     live.settle(1200);
-    live.screenshot("2-inserted");
+    // The door shows at once, up and right of the point (the module inserts it through queued
+    // LISP, which runs before any further input).
+    const std::vector<uint32_t> shown = screenPixels(live.screenshot("2-inserted"));
+    ASSERT_EQ(shown.size(), 1280u * 1024u);
+    int lit = 0;
+    for (int y = py - 220; y < py - 20; ++y)
+        for (int x = px + 10; x < px + 150; ++x) lit += (shown[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, 20) << live.output();
     live.send("SAVEAS");
     live.send(live.file("blocks.dxf"));
     ASSERT_NE(live.waitForOutput("Saved ", asked), std::string::npos) << live.output();
