@@ -1,0 +1,191 @@
+// Native entities written into .dwg files (R2000 and R2004) in the format's own fields come back
+// as themselves with every field, their attributes and vertices in order.
+#include "dwgtest.h"
+#include "dwgentitycompare.h"
+#include "db/entities/minsert.h"
+#include "db/entities/seqend.h"
+#include "db/core/objectiterator.h"
+
+namespace {
+
+const AcDb::AcDbDwgVersion kReleases[] = {AcDb::kDHL_1015, AcDb::kDHL_1800};
+
+// One entity: class, handle, layer and colour (indented under its owner), and its own groups.
+struct Entry {
+    std::string head;
+    std::vector<AcDbDxfGroup> groups;
+};
+
+void collect(AcDbObjectId id, const std::string& indent, std::vector<Entry>& out) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) {
+        out.push_back({indent + "<cannot open " + id.handle().ascii() + ">", {}});
+        return;
+    }
+    out.push_back({indent + e->isA()->name() + " " + id.handle().ascii() + " " + e->layer() + " " + std::to_string(e->colorIndex()),
+                   dwgcompare::ownGroups(*e)});
+    // What the entity owns, in its order, and its SEQEND.
+    AcDbObjectIterator* it = nullptr;
+    AcDbObjectId end;
+    if (auto* ref = AcDbBlockReference::cast(e)) {
+        it = ref->attributeIterator();
+        end = ref->sequenceEndId();
+    } else if (auto* poly = AcDb2dPolyline::cast(e)) {
+        it = poly->vertexIterator();
+        end = poly->sequenceEndId();
+    }
+    e->close();
+    for (; it && !it->done(); it->step()) collect(it->objectId(), indent + "  ", out);
+    delete it;
+    if (!end.isNull()) collect(end, indent + "  ", out);
+}
+
+// The entities of a block in their order, with what they own.
+std::vector<Entry> entitiesOf(AcDbObjectId blockId) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return {{"<no block>", {}}};
+    const std::vector<AcDbObjectId> ids = block->entityIds();
+    block->close();
+    std::vector<Entry> out;
+    for (const AcDbObjectId& id : ids) collect(id, "", out);
+    return out;
+}
+
+std::string describe(const std::vector<Entry>& entries) {
+    std::string out;
+    for (const Entry& e : entries) out += e.head + ": " + dwgcompare::describe(e.groups) + "\n";
+    return out;
+}
+
+// The same entities with the same values (numbers to 1e-9: positions in the plane of a normal
+// go through the plane and back).
+bool same(const std::vector<Entry>& a, const std::vector<Entry>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Entry& x, const Entry& y) {
+               return x.head == y.head && x.groups.size() == y.groups.size() &&
+                      std::equal(x.groups.begin(), x.groups.end(), y.groups.begin(), dwgcompare::sameGroup);
+           });
+}
+
+// Saves in each release, reads back and compares model space.
+void expectRoundTrip(AcDbDatabase& db, const std::vector<std::string>& classes) {
+    const std::vector<Entry> expected = entitiesOf(db.modelSpaceId());
+    const std::string text = describe(expected);
+    for (const std::string& c : classes) EXPECT_NE(text.find(c + " "), std::string::npos) << c;
+    dwgtest::TempDir dir;
+    for (AcDb::AcDbDwgVersion release : kReleases) {
+        SCOPED_TRACE(release);
+        const std::string path = dir.file("entities.dwg");
+        ASSERT_EQ(db.saveAs(path.c_str(), false, release), Acad::eOk) << db.lastError();
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(back.readDwgFile(path.c_str()), Acad::eOk) << back.lastError();
+        const std::vector<Entry> got = entitiesOf(back.modelSpaceId());
+        EXPECT_TRUE(same(got, expected)) << "got:\n" << describe(got) << "expected:\n" << text;
+        EXPECT_EQ(back.numOpenObjects(), 0);
+    }
+    EXPECT_EQ(db.numOpenObjects(), 0);
+}
+
+AcDbObjectId addBlock(AcDbDatabase& db, const char* name) {
+    AcDbBlockTable* bt = nullptr;
+    EXPECT_EQ(db.getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(bt->add(id, block), Acad::eOk);
+    bt->close();
+    block->close();
+    dwgtest::append(id, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 10, 0)));
+    return id;
+}
+
+// A text part with every field away from its default.
+void setTextFields(AcDbText* t, double angle) {
+    t->setHorizontalMode(AcDb::kTextRight);
+    t->setVerticalMode(AcDb::kTextTop);
+    t->setAlignmentPoint(t->position() + AcGeVector3d(4, 1, 0));
+    t->setRotation(angle);
+    t->setWidthFactor(0.75);
+    t->setOblique(0.2);
+    t->setThickness(1.5);
+}
+
+AcDbAttribute* attribute(const AcGePoint3d& at, const char* text, const char* tag, int flags) {
+    auto* att = new AcDbAttribute(at, text, tag);
+    setTextFields(att, 0.1 * flags);
+    att->setFieldLength(static_cast<Adesk::UInt16>(8 + flags));
+    att->setInvisible(flags & 1);
+    att->setVerifiable(flags & 4);
+    att->setPreset(flags & 8);
+    return att;
+}
+
+TEST(DwgEntityWrite, BlockReferencesWithAttributesComeBackInOrder) {
+    AcDbDatabase db(true, true);
+    const AcDbObjectId door = addBlock(db, "DOOR");
+    auto* def = new AcDbAttributeDefinition(AcGePoint3d(1, 2, 0.5), "D1", "TAG", "Door number");
+    setTextFields(def, 0.3);
+    def->setFieldLength(12);
+    def->setConstant(true);
+    def->setVerifiable(true);
+    dwgtest::append(door, def);
+
+    struct Case {
+        AcGeScale3d scale;
+        AcGeVector3d normal;
+        int attributes;
+    } cases[] = {{AcGeScale3d(1, 1, 1), AcGeVector3d::kZAxis, 0},
+                 {AcGeScale3d(1, 2.5, -3), AcGeVector3d::kZAxis, 1},
+                 {AcGeScale3d(2, 2, 2), AcGeVector3d(0.6, 0, 0.8), 2},
+                 {AcGeScale3d(-0.5, 4, 7), AcGeVector3d(0, -0.6, 0.8), 3}};
+    int n = 0;
+    for (const Case& c : cases) {
+        auto* ref = new AcDbBlockReference(AcGePoint3d(50 + 20 * n, 60, 1.25 * n), door);
+        ref->setScaleFactors(c.scale);
+        ref->setRotation(0.5 + n);
+        ref->setNormal(c.normal);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(space->appendAcDbEntity(ref), Acad::eOk);
+        space->close();
+        for (int a = 0; a < c.attributes; ++a) {
+            const std::string text = "D-" + std::to_string(100 * n + a), tag = "TAG" + std::to_string(a);
+            AcDbAttribute* att = attribute(AcGePoint3d(51 + a, 61 - a, 0), text.c_str(), tag.c_str(), a * 5 + 1);
+            ASSERT_EQ(ref->appendAttribute(att), Acad::eOk);
+            att->close();
+        }
+        ref->close();
+        ++n;
+    }
+    auto* grid = new AcDbMInsertBlock(AcGePoint3d(-5, -6, 0), door, 3, 4, 12.5, -7.25);
+    grid->setScaleFactors(AcGeScale3d(1.5, 1.5, 1));
+    grid->setRotation(1.25);
+    const AcDbObjectId gridId = dwgtest::append(db.modelSpaceId(), grid);
+    AcDbMInsertBlock* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, gridId, AcDb::kForWrite), Acad::eOk);
+    AcDbAttribute* att = attribute(AcGePoint3d(1, 1, 0), "grid", "G", 8);
+    ASSERT_EQ(open->appendAttribute(att), Acad::eOk);
+    att->close();
+    open->close();
+    auto* loose = new AcDbAttributeDefinition(AcGePoint3d(-1, -2, 0), "", "LOOSE", "");
+    loose->setInvisible(true);
+    dwgtest::append(db.modelSpaceId(), loose);
+    expectRoundTrip(db, {"AcDbBlockReference", "AcDbAttribute", "AcDbMInsertBlock", "AcDbAttributeDefinition", "AcDbSequenceEnd"});
+
+    // The definition inside the block, too.
+    dwgtest::TempDir dir;
+    for (AcDb::AcDbDwgVersion release : kReleases) {
+        ASSERT_EQ(db.saveAs(dir.file("b.dwg").c_str(), false, release), Acad::eOk) << db.lastError();
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(back.readDwgFile(dir.file("b.dwg").c_str()), Acad::eOk) << back.lastError();
+        AcDbBlockTable* bt = nullptr;
+        AcDbObjectId backDoor;
+        ASSERT_EQ(back.getBlockTable(bt, AcDb::kForRead), Acad::eOk);
+        ASSERT_EQ(bt->getAt("DOOR", backDoor), Acad::eOk);
+        bt->close();
+        const std::vector<Entry> got = entitiesOf(backDoor), want = entitiesOf(door);
+        EXPECT_TRUE(same(got, want)) << describe(got) << "\n" << describe(want);
+        EXPECT_EQ(back.numOpenObjects(), 0);
+    }
+}
+
+}  // namespace
