@@ -4,6 +4,7 @@
 #include "dwgentitycompare.h"
 #include "db/entities/minsert.h"
 #include "db/entities/seqend.h"
+#include "db/entities/vertex2d.h"
 #include "db/core/objectiterator.h"
 
 namespace {
@@ -186,6 +187,38 @@ TEST(DwgEntityWrite, BlockReferencesWithAttributesComeBackInOrder) {
         EXPECT_TRUE(same(got, want)) << describe(got) << "\n" << describe(want);
         EXPECT_EQ(back.numOpenObjects(), 0);
     }
+}
+
+TEST(DwgEntityWrite, Polylines2dComeBackWithTheirVerticesInOrder) {
+    AcDbDatabase db(true, true);
+    auto* poly = new AcDb2dPolyline;
+    poly->setClosed(true);
+    poly->setDefaultStartWidth(0.25);
+    poly->setDefaultEndWidth(0.75);
+    poly->setThickness(3);
+    poly->setNormal(AcGeVector3d(0, 0.6, 0.8));
+    poly->setLinetypeGenerationOn();
+    const AcDbObjectId polyId = dwgtest::append(db.modelSpaceId(), poly);
+    AcDb2dPolyline* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, polyId, AcDb::kForWrite), Acad::eOk);
+    for (int i = 0; i < 5; ++i) {
+        // Equal widths (filed as one), different ones, none; bulges and tangents.
+        auto* v = new AcDb2dVertex(AcGePoint3d(3 * i, i * i - 2.5, 0), 0.2 * (i - 2), i % 3 == 0 ? 1.5 : i % 3 == 1 ? 0.5 : 0,
+                                   i % 3 == 0 ? 1.5 : i % 3 == 1 ? 2.0 : 0);
+        if (i % 2) {
+            v->setTangent(0.7 * i);
+            v->useTangent();
+        }
+        ASSERT_EQ(open->appendVertex(v), Acad::eOk);
+        v->close();
+    }
+    ASSERT_EQ(open->setElevation(-4.5), Acad::eOk);
+    open->close();
+    AcGePoint3dArray points;
+    for (double x : {0.0, 10.0, 20.0, 30.0, 40.0}) points.append(AcGePoint3d(x, x * x / 40, 0));
+    dwgtest::append(db.modelSpaceId(), new AcDb2dPolyline(AcDb::k2dQuadSplinePoly, points, 2.0, false, 0.5, 0.5));
+    dwgtest::append(db.modelSpaceId(), new AcDb2dPolyline(AcDb::k2dFitCurvePoly, points, 0.0, true));
+    expectRoundTrip(db, {"AcDb2dPolyline", "AcDb2dVertex", "AcDbSequenceEnd"});
 }
 
 }  // namespace
