@@ -3,7 +3,11 @@
 #include "dwgtest.h"
 #include "dwgentitycompare.h"
 #include "db/entities/minsert.h"
+#include "db/entities/face.h"
+#include "db/entities/mtext.h"
+#include "db/entities/ray.h"
 #include "db/entities/seqend.h"
+#include "db/entities/solid.h"
 #include "db/entities/vertex2d.h"
 #include "db/core/objectiterator.h"
 
@@ -219,6 +223,46 @@ TEST(DwgEntityWrite, Polylines2dComeBackWithTheirVerticesInOrder) {
     dwgtest::append(db.modelSpaceId(), new AcDb2dPolyline(AcDb::k2dQuadSplinePoly, points, 2.0, false, 0.5, 0.5));
     dwgtest::append(db.modelSpaceId(), new AcDb2dPolyline(AcDb::k2dFitCurvePoly, points, 0.0, true));
     expectRoundTrip(db, {"AcDb2dPolyline", "AcDb2dVertex", "AcDbSequenceEnd"});
+}
+
+TEST(DwgEntityWrite, RaysTracesSolidsFacesAndMTextsComeBackWhole) {
+    AcDbDatabase db(true, true);
+    auto* ray = new AcDbRay;
+    ray->setBasePoint(AcGePoint3d(1.5, -2.25, 3));
+    ray->setUnitDir(AcGeVector3d(1, 2, 2));
+    dwgtest::append(db.modelSpaceId(), ray);
+    const AcGeVector3d tilted(0.6, 0, 0.8);
+    for (bool solid : {false, true}) {
+        // Corners in the plane of the tilted normal (its x axis (0.8, 0, -0.6), its y axis that
+        // of the world), at an elevation.
+        AcGePoint3d p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = AcGePoint3d::kOrigin + AcGeVector3d(0.8, 0, -0.6) * (i * 3.5) + AcGeVector3d::kYAxis * ((i % 2) * 2.0 - 1.0) + tilted * 7.25;
+        AcDbTrace* t = solid ? new AcDbSolid(p[0], p[1], p[2], p[3]) : new AcDbTrace(p[0], p[1], p[2], p[3]);
+        t->setNormal(tilted);
+        t->setThickness(solid ? -2.0 : 0.5);
+        dwgtest::append(db.modelSpaceId(), t);
+    }
+    dwgtest::append(db.modelSpaceId(), new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0), AcGePoint3d(0, 5, 0)));
+    auto* face = new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 1), AcGePoint3d(10, 10, 2), AcGePoint3d(0, 10, 3));
+    face->makeEdgeInvisibleAt(1);
+    face->makeEdgeInvisibleAt(3);
+    dwgtest::append(db.modelSpaceId(), face);
+    dwgtest::append(db.modelSpaceId(), new AcDbFace(AcGePoint3d(1, 2, 4), AcGePoint3d(3, 2, 4), AcGePoint3d(3, 5, 4), AcGePoint3d(1, 5, 4)));
+    auto* mtext = new AcDbMText;
+    mtext->setLocation(AcGePoint3d(4, 5, 6));
+    mtext->setContents("{\\fArial|b1;Bold} line\\Psecond caf\xC3\xA9");
+    mtext->setTextHeight(2.5);
+    mtext->setWidth(40);
+    mtext->setNormal(AcGeVector3d(0, -0.6, 0.8));
+    mtext->setRotation(0.75);
+    mtext->setAttachment(AcDbMText::kMiddleCenter);
+    mtext->setFlowDirection(AcDbMText::kTtoB);
+    mtext->setLineSpacingStyle(AcDb::kExactly);
+    mtext->setLineSpacingFactor(1.75);
+    dwgtest::append(db.modelSpaceId(), mtext);
+    dwgtest::append(db.modelSpaceId(), new AcDbMText);
+    expectRoundTrip(db, {"AcDbRay", "AcDbTrace", "AcDbSolid", "AcDbFace", "AcDbMText"});
 }
 
 }  // namespace
