@@ -8,6 +8,7 @@
 #include "db/entities/ray.h"
 #include "db/entities/seqend.h"
 #include "db/entities/solid.h"
+#include "db/entities/spline.h"
 #include "db/entities/vertex2d.h"
 #include "db/core/objectiterator.h"
 
@@ -62,12 +63,25 @@ std::string describe(const std::vector<Entry>& entries) {
     return out;
 }
 
+// A spline of fit points is filed by them alone: the knots and control points it works out
+// (72, 73, 40, 41, 10) are not in the file.
+std::vector<AcDbDxfGroup> filed(const Entry& e) {
+    const auto has = [&](int code) {
+        return std::any_of(e.groups.begin(), e.groups.end(), [code](const AcDbDxfGroup& g) { return g.code == code; });
+    };
+    if (e.head.find("AcDbSpline") == std::string::npos || !has(11)) return e.groups;
+    std::vector<AcDbDxfGroup> out;
+    for (const AcDbDxfGroup& g : e.groups)
+        if (g.code != 72 && g.code != 73 && g.code != 40 && g.code != 41 && g.code != 10) out.push_back(g);
+    return out;
+}
+
 // The same entities with the same values (numbers to 1e-9: positions in the plane of a normal
 // go through the plane and back).
 bool same(const std::vector<Entry>& a, const std::vector<Entry>& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Entry& x, const Entry& y) {
-               return x.head == y.head && x.groups.size() == y.groups.size() &&
-                      std::equal(x.groups.begin(), x.groups.end(), y.groups.begin(), dwgcompare::sameGroup);
+               const std::vector<AcDbDxfGroup> gx = filed(x), gy = filed(y);
+               return x.head == y.head && gx.size() == gy.size() && std::equal(gx.begin(), gx.end(), gy.begin(), dwgcompare::sameGroup);
            });
 }
 
@@ -263,6 +277,24 @@ TEST(DwgEntityWrite, RaysTracesSolidsFacesAndMTextsComeBackWhole) {
     dwgtest::append(db.modelSpaceId(), mtext);
     dwgtest::append(db.modelSpaceId(), new AcDbMText);
     expectRoundTrip(db, {"AcDbRay", "AcDbTrace", "AcDbSolid", "AcDbFace", "AcDbMText"});
+}
+
+TEST(DwgEntityWrite, SplinesComeBackByControlPointsOrByFitPoints) {
+    AcDbDatabase db(true, true);
+    AcGePoint3dArray control;
+    for (int i = 0; i < 6; ++i) control.append(AcGePoint3d(i * 2.5, (i % 2) * 4.0 - 1.0, i * 0.5));
+    AcGeDoubleArray knots;
+    for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 2.5, 4.0, 4.0, 4.0, 4.0}) knots.append(k);
+    AcGeDoubleArray knots2;  // degree 2
+    for (double k : {0.0, 0.0, 0.0, 1.0, 2.0, 3.0, 4.0, 4.0, 4.0}) knots2.append(k);
+    AcGeDoubleArray weights;
+    for (double w : {1.0, 0.5, 2.0, 1.0, 0.75, 1.0}) weights.append(w);
+    dwgtest::append(db.modelSpaceId(), new AcDbSpline(3, control, knots, weights));
+    dwgtest::append(db.modelSpaceId(), new AcDbSpline(2, control, knots2));
+    AcGePoint3dArray fit;
+    for (int i = 0; i < 5; ++i) fit.append(AcGePoint3d(i * 3.0, i * i * 0.5, 0));
+    dwgtest::append(db.modelSpaceId(), new AcDbSpline(fit, AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 0.01));
+    expectRoundTrip(db, {"AcDbSpline"});
 }
 
 }  // namespace
