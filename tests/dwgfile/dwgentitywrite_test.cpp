@@ -3,7 +3,9 @@
 #include "dwgtest.h"
 #include "dwgentitycompare.h"
 #include "db/entities/minsert.h"
+#include "db/entities/aligneddim.h"
 #include "db/entities/face.h"
+#include "db/entities/rotateddim.h"
 #include "db/entities/mtext.h"
 #include "db/entities/ray.h"
 #include "db/entities/seqend.h"
@@ -295,6 +297,21 @@ TEST(DwgEntityWrite, SplinesComeBackByControlPointsOrByFitPoints) {
     for (int i = 0; i < 5; ++i) fit.append(AcGePoint3d(i * 3.0, i * i * 0.5, 0));
     dwgtest::append(db.modelSpaceId(), new AcDbSpline(fit, AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 0.01));
     expectRoundTrip(db, {"AcDbSpline"});
+}
+
+TEST(DwgEntityWrite, RotatedAndAlignedDimensionsComeBackWhole) {
+    AcDbDatabase db(true, true);
+    auto* rotated = new AcDbRotatedDimension(0.3, AcGePoint3d(0, 0, 0), AcGePoint3d(30, 5, 0), AcGePoint3d(10, 20, 0), "<> mm");
+    rotated->setOblique(0.2);
+    rotated->setTextPosition(AcGePoint3d(12, 22, 0));
+    rotated->setTextRotation(0.1);
+    dwgtest::append(db.modelSpaceId(), rotated);
+    auto* aligned = new AcDbAlignedDimension(AcGePoint3d(1, 2, 0), AcGePoint3d(21, 17, 0), AcGePoint3d(5, 25, 0));
+    aligned->setOblique(-0.4);
+    aligned->setNormal(AcGeVector3d(0, 0.6, 0.8));
+    dwgtest::append(db.modelSpaceId(), aligned);
+    dwgtest::append(db.modelSpaceId(), new AcDbAlignedDimension(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 10, 0), AcGePoint3d(-3, 5, 0), " "));
+    expectRoundTrip(db, {"AcDbRotatedDimension", "AcDbAlignedDimension"});
 }
 
 }  // namespace
