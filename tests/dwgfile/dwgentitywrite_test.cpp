@@ -6,6 +6,7 @@
 #include "db/entities/aligneddim.h"
 #include "db/entities/face.h"
 #include "db/entities/rotateddim.h"
+#include "db/entities/leader.h"
 #include "db/entities/mtext.h"
 #include "db/entities/ray.h"
 #include "db/entities/seqend.h"
@@ -312,6 +313,39 @@ TEST(DwgEntityWrite, RotatedAndAlignedDimensionsComeBackWhole) {
     dwgtest::append(db.modelSpaceId(), aligned);
     dwgtest::append(db.modelSpaceId(), new AcDbAlignedDimension(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 10, 0), AcGePoint3d(-3, 5, 0), " "));
     expectRoundTrip(db, {"AcDbRotatedDimension", "AcDbAlignedDimension"});
+}
+
+TEST(DwgEntityWrite, LeadersComeBackWithTheirAnnotation) {
+    AcDbDatabase db(true, true);
+    auto* note = new AcDbMText;
+    note->setLocation(AcGePoint3d(20, 12, 0));
+    note->setContents("note");
+    const AcDbObjectId noteId = dwgtest::append(db.modelSpaceId(), note);
+    auto* leader = new AcDbLeader;
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(8, 6, 0), AcGePoint3d(14, 10, 0), AcGePoint3d(19, 11, 0)})
+        leader->appendVertex(p);
+    leader->setToSplineLeader();
+    leader->attachAnnotation(noteId);
+    const AcDbObjectId leaderId = dwgtest::append(db.modelSpaceId(), leader);
+    auto* plain = new AcDbLeader;
+    plain->appendVertex(AcGePoint3d(1, 2, 3));
+    plain->appendVertex(AcGePoint3d(4, -5, 3));
+    plain->disableArrowHead();
+    plain->setNormal(AcGeVector3d(0, 0, -1));
+    dwgtest::append(db.modelSpaceId(), plain);
+    expectRoundTrip(db, {"AcDbLeader"});
+    dwgtest::TempDir dir;
+    for (AcDb::AcDbDwgVersion release : kReleases) {
+        ASSERT_EQ(db.saveAs(dir.file("l.dwg").c_str(), false, release), Acad::eOk) << db.lastError();
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(back.readDwgFile(dir.file("l.dwg").c_str()), Acad::eOk) << back.lastError();
+        AcDbObjectId id;
+        ASSERT_EQ(back.getAcDbObjectId(id, false, leaderId.handle()), Acad::eOk);
+        AcDbLeader* read = nullptr;
+        ASSERT_EQ(acdbOpenObject(read, id, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(read->annotationObjId().handle().value(), noteId.handle().value());
+        read->close();
+    }
 }
 
 }  // namespace
