@@ -1,11 +1,13 @@
 // Native entities written into .dwg files (R2000 and R2004) in the format's own fields come back
 // as themselves with every field, their attributes and vertices in order.
+#include <tuple>
 #include "dwgtest.h"
 #include "dwgentitycompare.h"
 #include "db/entities/minsert.h"
 #include "db/entities/aligneddim.h"
 #include "db/entities/face.h"
 #include "db/entities/rotateddim.h"
+#include "db/entities/hatch.h"
 #include "db/entities/leader.h"
 #include "db/entities/mtext.h"
 #include "db/entities/ray.h"
@@ -346,6 +348,77 @@ TEST(DwgEntityWrite, LeadersComeBackWithTheirAnnotation) {
         EXPECT_EQ(read->annotationObjId().handle().value(), noteId.handle().value());
         read->close();
     }
+}
+
+TEST(DwgEntityWrite, HatchesComeBackWithEveryLoopEdgeAndPatternLine) {
+    AcDbDatabase db(true, true);
+    const AcDbObjectId circle = dwgtest::append(db.modelSpaceId(), new AcDbCircle(AcGePoint3d(50, 50, 0), AcGeVector3d::kZAxis, 5));
+    auto* hatch = new AcDbHatch;
+    ASSERT_EQ(hatch->setPattern(AcDbHatch::kPreDefined, "ANSI31"), Acad::eOk);
+    hatch->setElevation(2.5);
+    hatch->setNormal(AcGeVector3d(0, 0.6, 0.8));
+    hatch->setAssociative(true);
+    ASSERT_EQ(hatch->setHatchStyle(AcDbHatch::kOuter), Acad::eOk);
+    ASSERT_EQ(hatch->setPatternProperties(0.25, 2.0, false), Acad::eOk);
+    AcDbHatch::Loop outer;
+    outer.flags = AcDbHatch::kExternal | AcDbHatch::kPolyline;
+    outer.hasBulge = true;
+    for (const auto& [x, y, b] : {std::tuple{0.0, 0.0, 0.0}, {40.0, 0.0, 0.5}, {40.0, 30.0, 0.0}, {0.0, 30.0, -0.25}})
+        outer.vertices.push_back({AcGePoint2d(x, y), b});
+    outer.sources.push_back(circle);
+    ASSERT_EQ(hatch->appendLoop(outer), Acad::eOk);
+    AcDbHatch::Loop inner;
+    inner.flags = AcDbHatch::kOutermost;
+    AcDbHatch::Edge line;
+    line.a = AcGePoint2d(5, 5);
+    line.b = AcGePoint2d(15, 5);
+    AcDbHatch::Edge arc;
+    arc.type = AcDbHatch::kCirArc;
+    arc.a = AcGePoint2d(15, 10);
+    arc.radius = 5;
+    arc.startAngle = 270;
+    arc.endAngle = 450;
+    AcDbHatch::Edge ellipse;
+    ellipse.type = AcDbHatch::kEllArc;
+    ellipse.a = AcGePoint2d(10, 15);
+    ellipse.b = AcGePoint2d(5, 0);
+    ellipse.radius = 0.4;
+    ellipse.startAngle = 0;
+    ellipse.endAngle = 180;
+    ellipse.ccw = false;
+    AcDbHatch::Edge spline;
+    spline.type = AcDbHatch::kSpline;
+    spline.degree = 2;
+    spline.rational = true;
+    spline.knots = {0, 0, 0, 1, 1, 1};
+    spline.controlPoints = {AcGePoint2d(5, 15), AcGePoint2d(3, 10), AcGePoint2d(5, 5)};
+    spline.weights = {1, 0.7, 1};
+    inner.edges = {line, arc, ellipse, spline};
+    ASSERT_EQ(hatch->appendLoop(inner), Acad::eOk);
+    hatch->setSeedPoints({AcGePoint2d(1, 1), AcGePoint2d(20, 20)});
+    dwgtest::append(db.modelSpaceId(), hatch);
+
+    auto* user = new AcDbHatch;
+    ASSERT_EQ(user->setPattern(AcDbHatch::kUserDefined, "_USER"), Acad::eOk);
+    ASSERT_EQ(user->setPatternProperties(0.5, 1.0, true), Acad::eOk);
+    AcDbHatch::PatternLine a, b;
+    a.angle = 30;
+    a.offset = AcGeVector2d(-1, 2);
+    a.dashes = {1.5, -0.5, 0};
+    b.angle = 120;
+    b.base = AcGePoint2d(0.25, 0.5);
+    b.offset = AcGeVector2d(2, 1);
+    ASSERT_EQ(user->setPatternLines({a, b}), Acad::eOk);
+    AcDbHatch::Loop square;
+    square.flags = AcDbHatch::kPolyline;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) square.vertices.push_back({AcGePoint2d(x, y), 0.0});
+    ASSERT_EQ(user->appendLoop(square), Acad::eOk);
+    dwgtest::append(db.modelSpaceId(), user);
+
+    auto* solid = new AcDbHatch;
+    ASSERT_EQ(solid->appendLoop(square), Acad::eOk);
+    dwgtest::append(db.modelSpaceId(), solid);
+    expectRoundTrip(db, {"AcDbHatch"});
 }
 
 }  // namespace
