@@ -90,8 +90,10 @@ bool same(const std::vector<Entry>& a, const std::vector<Entry>& b) {
            });
 }
 
-// Saves in each release, reads back and compares model space.
-void expectRoundTrip(AcDbDatabase& db, const std::vector<std::string>& classes) {
+// Saves in each release, reads back and compares model space; what was read saves to the same
+// bytes unless sameBytes is false (a position kept in world coordinates and filed in the plane
+// of a tilted normal may move in its last digit).
+void expectRoundTrip(AcDbDatabase& db, const std::vector<std::string>& classes, bool sameBytes = true) {
     const std::vector<Entry> expected = entitiesOf(db.modelSpaceId());
     const std::string text = describe(expected);
     for (const std::string& c : classes) EXPECT_NE(text.find(c + " "), std::string::npos) << c;
@@ -104,6 +106,11 @@ void expectRoundTrip(AcDbDatabase& db, const std::vector<std::string>& classes) 
         ASSERT_EQ(back.readDwgFile(path.c_str()), Acad::eOk) << back.lastError();
         const std::vector<Entry> got = entitiesOf(back.modelSpaceId());
         EXPECT_TRUE(same(got, expected)) << "got:\n" << describe(got) << "expected:\n" << text;
+        const std::string again = dir.file("again.dwg");
+        ASSERT_EQ(back.saveAs(again.c_str(), false, release), Acad::eOk) << back.lastError();
+        if (sameBytes) {
+            EXPECT_TRUE(dwgtest::readBytes(again) == dwgtest::readBytes(path));
+        }
         EXPECT_EQ(back.numOpenObjects(), 0);
     }
     EXPECT_EQ(db.numOpenObjects(), 0);
@@ -193,7 +200,8 @@ TEST(DwgEntityWrite, BlockReferencesWithAttributesComeBackInOrder) {
     auto* loose = new AcDbAttributeDefinition(AcGePoint3d(-1, -2, 0), "", "LOOSE", "");
     loose->setInvisible(true);
     dwgtest::append(db.modelSpaceId(), loose);
-    expectRoundTrip(db, {"AcDbBlockReference", "AcDbAttribute", "AcDbMInsertBlock", "AcDbAttributeDefinition", "AcDbSequenceEnd"});
+    expectRoundTrip(db, {"AcDbBlockReference", "AcDbAttribute", "AcDbMInsertBlock", "AcDbAttributeDefinition", "AcDbSequenceEnd"},
+                    false);
 
     // The definition inside the block, too.
     dwgtest::TempDir dir;

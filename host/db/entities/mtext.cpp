@@ -515,7 +515,10 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
         if (positive(height)) m_height = height;
         m_width = std::isfinite(width) && width > 0 ? width : 0.0;
         if (!unitNormal(normal, m_normal)) m_normal = AcGeVector3d::kZAxis;
-        if (!unitNormal(direction - m_normal * direction.dotProduct(m_normal), m_direction))
+        // Projected into the plane unless it is in it already (projecting again would move its
+        // last digits at each save and read).
+        const double along = direction.dotProduct(m_normal);
+        if (!unitNormal(std::fabs(along) <= 1e-12 ? direction : direction - m_normal * along, m_direction))
             m_direction = directionInPlane(0.0, m_normal);
         if (attachment >= kTopLeft && attachment <= kBottomRight) m_attachment = static_cast<AttachmentPoint>(attachment);
         if (flow >= kLtoR && flow <= kByStyle) m_flow = static_cast<FlowDirection>(flow);
