@@ -429,4 +429,32 @@ TEST(DwgEntityWrite, HatchesComeBackWithEveryLoopEdgeAndPatternLine) {
     expectRoundTrip(db, {"AcDbHatch"});
 }
 
+TEST(DwgEntityWrite, MTextBackgroundFillComesBackFromR2004) {
+    AcDbDatabase db(true, true);
+    AcDbDxfMemoryFiler in;
+    in.writeSubclass("AcDbEntity");
+    in.writeString(8, "0");
+    in.writeSubclass("AcDbMText");
+    in.writePoint3d(10, AcGePoint3d(1, 2, 0));
+    in.writeDouble(40, 2.5);
+    in.writeString(1, "framed");
+    in.writeInt32(90, 1);
+    in.writeDouble(45, 1.25);
+    in.writeInt16(63, 3);
+    in.writeInt32(441, 0);
+    in.rewind();
+    auto* framed = new AcDbMText;
+    ASSERT_EQ(framed->dxfInFields(&in), Acad::eOk);
+    dwgtest::append(db.modelSpaceId(), framed);
+    const std::vector<Entry> expected = entitiesOf(db.modelSpaceId());
+    ASSERT_NE(describe(expected).find("90="), std::string::npos);
+    dwgtest::TempDir dir;
+    ASSERT_EQ(db.saveAs(dir.file("m.dwg").c_str(), false, AcDb::kDHL_1800), Acad::eOk) << db.lastError();
+    AcDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("m.dwg").c_str()), Acad::eOk) << back.lastError();
+    const std::vector<Entry> got = entitiesOf(back.modelSpaceId());
+    EXPECT_TRUE(same(got, expected)) << describe(got) << "\n" << describe(expected);
+    EXPECT_EQ(back.numOpenObjects(), 0);
+}
+
 }  // namespace
