@@ -116,6 +116,18 @@ void expectRoundTrip(AcDbDatabase& db, const std::vector<std::string>& classes, 
     EXPECT_EQ(db.numOpenObjects(), 0);
 }
 
+// The same in one release only (what only it holds).
+void expectRoundTripIn(AcDbDatabase& db, AcDb::AcDbDwgVersion release) {
+    const std::vector<Entry> expected = entitiesOf(db.modelSpaceId());
+    dwgtest::TempDir dir;
+    ASSERT_EQ(db.saveAs(dir.file("one.dwg").c_str(), false, release), Acad::eOk) << db.lastError();
+    AcDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("one.dwg").c_str()), Acad::eOk) << back.lastError();
+    const std::vector<Entry> got = entitiesOf(back.modelSpaceId());
+    EXPECT_TRUE(same(got, expected)) << describe(got) << "\n" << describe(expected);
+    EXPECT_EQ(back.numOpenObjects(), 0);
+}
+
 AcDbObjectId addBlock(AcDbDatabase& db, const char* name) {
     AcDbBlockTable* bt = nullptr;
     EXPECT_EQ(db.getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
@@ -446,15 +458,51 @@ TEST(DwgEntityWrite, MTextBackgroundFillComesBackFromR2004) {
     auto* framed = new AcDbMText;
     ASSERT_EQ(framed->dxfInFields(&in), Acad::eOk);
     dwgtest::append(db.modelSpaceId(), framed);
-    const std::vector<Entry> expected = entitiesOf(db.modelSpaceId());
-    ASSERT_NE(describe(expected).find("90="), std::string::npos);
-    dwgtest::TempDir dir;
-    ASSERT_EQ(db.saveAs(dir.file("m.dwg").c_str(), false, AcDb::kDHL_1800), Acad::eOk) << db.lastError();
-    AcDbDatabase back(false, true);
-    ASSERT_EQ(back.readDwgFile(dir.file("m.dwg").c_str()), Acad::eOk) << back.lastError();
-    const std::vector<Entry> got = entitiesOf(back.modelSpaceId());
-    EXPECT_TRUE(same(got, expected)) << describe(got) << "\n" << describe(expected);
-    EXPECT_EQ(back.numOpenObjects(), 0);
+    ASSERT_NE(describe(entitiesOf(db.modelSpaceId())).find("90="), std::string::npos);
+    expectRoundTripIn(db, AcDb::kDHL_1800);
+}
+
+TEST(DwgEntityWrite, HatchGradientComesBackFromR2004) {
+    AcDbDatabase db(true, true);
+    AcDbDxfMemoryFiler in;
+    in.writeSubclass("AcDbEntity");
+    in.writeString(8, "0");
+    in.writeSubclass("AcDbHatch");
+    in.writePoint3d(10, AcGePoint3d(0, 0, 0));
+    in.writeVector3d(210, AcGeVector3d::kZAxis);
+    in.writeString(2, "SOLID");
+    in.writeInt16(70, 1);
+    in.writeInt16(71, 0);
+    in.writeInt32(91, 1);
+    in.writeInt32(92, 2);
+    in.writeInt16(72, 0);
+    in.writeInt16(73, 1);
+    in.writeInt32(93, 3);
+    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(5, 8)}) in.writePoint2d(10, p);
+    in.writeInt32(97, 0);
+    in.writeInt16(75, 1);
+    in.writeInt16(76, 1);
+    in.writeInt32(98, 0);
+    in.writeInt32(450, 1);
+    in.writeInt32(451, 0);
+    in.writeInt32(452, 0);
+    in.writeInt32(453, 2);
+    in.writeDouble(460, 0.5);
+    in.writeDouble(461, 0.25);
+    in.writeDouble(462, 0.75);
+    in.writeDouble(463, 0.0);
+    in.writeInt16(63, 5);
+    in.writeInt32(421, 0x0000FF);
+    in.writeDouble(463, 1.0);
+    in.writeInt16(63, 2);
+    in.writeInt32(421, 0xFFFF00);
+    in.writeString(470, "LINEAR");
+    in.rewind();
+    auto* gradient = new AcDbHatch;
+    ASSERT_EQ(gradient->dxfInFields(&in), Acad::eOk);
+    ASSERT_TRUE(gradient->isGradient());
+    dwgtest::append(db.modelSpaceId(), gradient);
+    expectRoundTripIn(db, AcDb::kDHL_1800);
 }
 
 }  // namespace
