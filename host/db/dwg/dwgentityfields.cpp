@@ -85,4 +85,22 @@ bool readOwnedEntities(DwgFileFiler& filer, int64_t ownedCount, OwnedEntities& o
     return filer.filerStatus() == Acad::eOk;
 }
 
+std::vector<AcDbObjectId> liveEntities(const std::vector<AcDbObjectId>& ids) {
+    std::vector<AcDbObjectId> out;
+    for (const AcDbObjectId& id : ids)
+        if (!id.isNull() && !id.isErased()) out.push_back(id);
+    return out;
+}
+
+void writeOwnedEntities(DwgFileOutFiler& filer, const std::vector<AcDbObjectId>& ids, const AcDbObjectId& sequenceEnd) {
+    if (filer.version() < DwgVersion::R2004) {
+        // First and last; the ones between follow the first by the next-entity links.
+        filer.writeId(ids.empty() ? AcDbObjectId::kNull : ids.front(), 4);
+        filer.writeId(ids.empty() ? AcDbObjectId::kNull : ids.back(), 4);
+    } else {
+        for (const AcDbObjectId& id : ids) filer.writeId(id, 3);
+    }
+    filer.writeId(sequenceEnd, 3);
+}
+
 }  // namespace cadhost::db::dwg

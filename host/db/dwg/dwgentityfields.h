@@ -6,6 +6,7 @@
 #include "db/core/objectid.h"
 #include "db/dwg/dwgbitwriter.h"
 #include "db/dwg/dwgfilefiler.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 // Pieces of the class-specific fields of entity records that several classes share.
 namespace cadhost::db::dwg {
@@ -49,5 +50,10 @@ struct OwnedEntities {
 // Reads the owned handles: ownedCount is the count the data gave (R2004), or -1 where the
 // release names the first and last instead.
 CADHOST_API bool readOwnedEntities(DwgFileFiler& filer, int64_t ownedCount, OwnedEntities& out);
+// The owned entities still in the database (neither null nor erased), in order.
+CADHOST_API std::vector<AcDbObjectId> liveEntities(const std::vector<AcDbObjectId>& ids);
+// Its writing side: the handles of ids (live ones, see liveEntities) and of the SEQEND. The
+// data's count (R2004) is the caller's, before.
+CADHOST_API void writeOwnedEntities(DwgFileOutFiler& filer, const std::vector<AcDbObjectId>& ids, const AcDbObjectId& sequenceEnd);
 
 }  // namespace cadhost::db::dwg

@@ -6,11 +6,14 @@
 #include "db/core/database.h"
 #include "db/core/proxyobject.h"
 #include "db/dwg/dwgcommonpartwriter.h"
+#include "db/dwg/dwgentityfields.h"
 #include "db/dwg/dwglayout.h"
 #include "db/dwg/dwgobjectrecord.h"
 #include "db/dwg/dwgobjecttypes.h"
 #include "db/dwg/dwgr2004file.h"
 #include "db/dwg/dwgsectionwriters.h"
+#include "db/entities/blockref.h"
+#include "db/entities/polyline2d.h"
 #include "db/entities/proxyentity.h"
 #include "db/tables/symtab.h"
 #include "gi/proxygraphicswriter.h"
@@ -128,6 +131,7 @@ private:
     }
     uint64_t recordHandle(const AcDbObjectId& table, const std::string& name) const;
     void prepareLinks();
+    void link(const std::vector<AcDbObjectId>& ids);
     DwgHeaderVariables headerVariables() const;
     int classNumber(const ClassEntry& entry);
     Acad::ErrorStatus writeObject(const AcDbObjectId& id);
@@ -170,13 +174,24 @@ void Writer::prepareLinks() {
     for (const AcDbObjectId& id : records) {
         AcDbBlockTableRecord* record = nullptr;
         if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) continue;
-        std::vector<uint64_t> handles;
-        for (const AcDbObjectId& e : record->entityIds())
-            if (!e.isNull() && !e.isErased()) handles.push_back(e.handle().value());
+        const std::vector<AcDbObjectId> entities = liveEntities(record->entityIds());
         record->close();
-        for (size_t i = 0; i < handles.size(); ++i)
-            m_common.setLinks(handles[i], i ? handles[i - 1] : 0, i + 1 < handles.size() ? handles[i + 1] : 0);
+        link(entities);
+        // Attributes and vertices: the owner names the first and the last.
+        for (const AcDbObjectId& e : entities) {
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenObject(entity, e, AcDb::kForRead) != Acad::eOk) continue;
+            if (const auto* reference = AcDbBlockReference::cast(entity)) link(liveEntities(reference->internalAttributeIds()));
+            else if (const auto* polyline = AcDb2dPolyline::cast(entity)) link(polyline->internalVertexIds());
+            entity->close();
+        }
     }
+}
+
+void Writer::link(const std::vector<AcDbObjectId>& ids) {
+    for (size_t i = 0; i < ids.size(); ++i)
+        m_common.setLinks(ids[i].handle().value(), i ? ids[i - 1].handle().value() : 0,
+                          i + 1 < ids.size() ? ids[i + 1].handle().value() : 0);
 }
 
 DwgHeaderVariables Writer::headerVariables() const {

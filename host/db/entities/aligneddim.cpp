@@ -105,6 +105,10 @@ Acad::ErrorStatus AcDbAlignedDimension::dwgOutFields(AcDbDwgFiler* filer) const 
     Acad::ErrorStatus es = AcDbDimension::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
     writeLinearPoints(filer, points());
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        f->data().BD(m_oblique);
+        return f->filerStatus();
+    }
     filer->writeDouble(m_oblique);
     dwgOutTextLayout(filer);
     return filer->filerStatus();

@@ -106,6 +106,11 @@ Acad::ErrorStatus AcDbAttributeDefinition::dwgOutFields(AcDbDwgFiler* filer) con
     assertReadEnabled();
     Acad::ErrorStatus es = AcDbText::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        m_fields.writeDwgFile(f->data());
+        cadhost::db::dwg::writeText(f->data(), m_prompt);
+        return f->filerStatus();
+    }
     filer->writeString(m_fields.tag.c_str());
     filer->writeString(m_prompt.c_str());
     m_fields.dwgOutRest(filer);

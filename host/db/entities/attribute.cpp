@@ -102,6 +102,10 @@ Acad::ErrorStatus AcDbAttribute::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     Acad::ErrorStatus es = AcDbText::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        m_fields.writeDwgFile(f->data());
+        return f->filerStatus();
+    }
     filer->writeString(m_fields.tag.c_str());
     m_fields.dwgOutRest(filer);
     return filer->filerStatus();

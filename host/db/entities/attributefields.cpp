@@ -35,6 +35,12 @@ bool AttributeFields::readDwgFile(cadhost::db::dwg::DwgBitReader& data) {
     return true;
 }
 
+void AttributeFields::writeDwgFile(cadhost::db::dwg::DwgBitWriter& data) const {
+    cadhost::db::dwg::writeText(data, tag);
+    data.BS(static_cast<int16_t>(fieldLength));
+    data.RC(static_cast<uint8_t>(flags & 15));
+}
+
 void AttributeFields::dxfOut(AcDbDxfFiler* filer, int verticalMode) const {
     filer->writeString(2, tag.c_str());
     filer->writeInt16(70, flags);

@@ -4,6 +4,7 @@
 #include <string>
 #include "db/core/filer.h"
 #include "db/dwg/dwgbitreader.h"
+#include "db/dwg/dwgbitwriter.h"
 #include "rx/ads.h"
 
 namespace cadhost::ent {
@@ -22,6 +23,7 @@ struct AttributeFields {
     // A .dwg file's record (after the text part): tag, field length and flags; false, keeping
     // nothing, when they are not there.
     bool readDwgFile(cadhost::db::dwg::DwgBitReader& data);
+    void writeDwgFile(cadhost::db::dwg::DwgBitWriter& data) const;
     // DXF: groups 2, 70, 73 and 280 (74, the vertical mode, belongs to the text part).
     void dxfOut(AcDbDxfFiler* filer, int verticalMode) const;
     bool dxfInGroup(const resbuf& rb);

@@ -583,6 +583,42 @@ Acad::ErrorStatus AcDbBlockReference::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        // INSERT, and the same start of MINSERT.
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        w.BD3(toOcs(m_position, m_normal));
+        const double sx = m_scale.sx, sy = m_scale.sy, sz = m_scale.sz;
+        if (w.atLeast(DwgVersion::R2000)) {
+            if (sx == 1.0 && sy == 1.0 && sz == 1.0) {
+                w.BB(3);
+            } else if (sx == 1.0) {
+                w.BB(1);
+                w.DD(sy, 1.0);
+                w.DD(sz, 1.0);
+            } else if (sy == sx && sz == sx) {
+                w.BB(2);
+                w.RD(sx);
+            } else {
+                w.BB(0);
+                w.RD(sx);
+                w.DD(sy, sx);
+                w.DD(sz, sx);
+            }
+        } else {
+            w.BD(sx);
+            w.BD(sy);
+            w.BD(sz);
+        }
+        w.BD(m_rotation);
+        w.BD3(AcGePoint3d(m_normal.x, m_normal.y, m_normal.z));
+        const std::vector<AcDbObjectId> attributes = liveEntities(m_attributes);
+        w.B(!attributes.empty());
+        if (!attributes.empty() && w.atLeast(DwgVersion::R2004)) w.BL(static_cast<int32_t>(attributes.size()));
+        f->writeId(blockTableRecord(), 5);
+        if (!attributes.empty()) writeOwnedEntities(*f, attributes, m_sequenceEnd);
+        return f->filerStatus();
+    }
     filer->writeHardPointerId(blockTableRecord());
     filer->writeString(m_blockName.c_str());
     filer->writePoint3d(m_position);

@@ -321,6 +321,31 @@ Acad::ErrorStatus AcDbDimension::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        // The part every dimension record starts with; the kind's own points follow.
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        w.BD3(AcGePoint3d(m_normal.x, m_normal.y, m_normal.z));
+        const AcGePoint3d middle = toOcs(m_textPosition, m_normal);
+        w.RD2(AcGePoint2d(middle.x, middle.y));
+        w.BD(middle.z);
+        w.RC(m_userTextPosition ? 0 : 1);
+        writeText(w, m_text);
+        w.BD(m_textRotation);
+        w.BD(m_textLayout.horizontalDirection);
+        for (double v : {1.0, 1.0, 1.0, 0.0}) w.BD(v);  // the block's scale and rotation, as drawn
+        if (w.atLeast(DwgVersion::R2000)) {
+            w.BS(m_textLayout.attachment);
+            w.BS(m_textLayout.spacingStyle);
+            w.BD(m_textLayout.spacingFactor);
+            const double value = measurement();
+            w.BD(std::isfinite(value) ? value : 0.0);
+        }
+        w.RD2(AcGePoint2d(0, 0));  // where baseline and continued copies go
+        f->writeId(m_style, 5);
+        f->writeId(dimBlockId(), 5);
+        return f->filerStatus();
+    }
     filer->writeHardPointerId(dimBlockId());
     filer->writeString(m_blockName.c_str());
     filer->writePoint3d(m_textPosition);

@@ -1,5 +1,6 @@
 #include "db/entities/entitysupport.h"
 #include <cmath>
+#include <limits>
 #include <cctype>
 #include <cstdlib>
 #include "db/core/hostinternal.h"
@@ -78,7 +79,9 @@ AcGeVector3d directionInPlane(double angle, const AcGeVector3d& normal) {
 bool unitNormal(const AcGeVector3d& v, AcGeVector3d& out) {
     double len = v.length();
     if (!(len > 1e-12) || !std::isfinite(len)) return false;
-    out = v / len;
+    // A vector unit to rounding is kept as it is: dividing again would move its last digits at
+    // each save and read.
+    out = std::fabs(len - 1.0) <= 4 * std::numeric_limits<double>::epsilon() ? v : v / len;
     return true;
 }
 

@@ -168,6 +168,28 @@ void AcDbFace::getOutline(AcArray<AcGePoint3dArray>& paths, double) const {
 Acad::ErrorStatus AcDbFace::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        if (w.atLeast(DwgVersion::R2000)) {
+            const bool noFlags = m_invisible == 0, flat = m_points[0].z == 0.0;
+            w.B(noFlags);
+            w.B(flat);
+            w.RD(m_points[0].x);
+            w.RD(m_points[0].y);
+            if (!flat) w.RD(m_points[0].z);
+            for (int i = 1; i < 4; ++i) {
+                w.DD(m_points[i].x, m_points[i - 1].x);
+                w.DD(m_points[i].y, m_points[i - 1].y);
+                w.DD(m_points[i].z, m_points[i - 1].z);
+            }
+            if (!noFlags) w.BS(static_cast<int16_t>(m_invisible));
+        } else {
+            for (const AcGePoint3d& p : m_points) w.BD3(p);
+            w.BS(static_cast<int16_t>(m_invisible));
+        }
+        return f->filerStatus();
+    }
     for (const AcGePoint3d& p : m_points) filer->writePoint3d(p);
     filer->writeInt16(static_cast<Adesk::Int16>(m_invisible));
     return filer->filerStatus();

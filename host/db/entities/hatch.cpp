@@ -481,6 +481,7 @@ Acad::ErrorStatus AcDbHatch::getTransformedCopy(const AcGeMatrix3d& xform, AcDbE
 Acad::ErrorStatus AcDbHatch::dwgOutFields(AcDbDwgFiler* f) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgOutFields(f); es != Acad::eOk) return es;
+    if (auto* file = cadhost::db::dwg::DwgFileOutFiler::cast(f)) return writeDwgFile(*file);
     f->writeDouble(m_d.elevation);
     f->writeVector3d(m_d.normal);
     f->writeString(m_d.name.c_str());
@@ -631,6 +632,124 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* f) {
     if (!cadhost::ent::unitNormal(h.normal, h.normal)) h.normal = AcGeVector3d::kZAxis;
     m_d = std::move(h);
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::writeDwgFile(cadhost::db::dwg::DwgFileOutFiler& f) const {
+    using namespace cadhost::db::dwg;
+    DwgBitWriter& w = f.data();
+    if (w.atLeast(DwgVersion::R2004)) {
+        // The gradient from the groups kept for it (none: no gradient).
+        const auto value = [this](int code) {
+            for (const AcDbDxfGroup& g : m_d.gradient)
+                if (g.code == code) return g;
+            AcDbDxfGroup none;
+            none.code = code;
+            return none;
+        };
+        w.BL(static_cast<int32_t>(value(450).integer));
+        w.BL(static_cast<int32_t>(value(451).integer));
+        w.BD(value(460).xyz[0]);
+        w.BD(value(461).xyz[0]);
+        w.BL(static_cast<int32_t>(value(452).integer));
+        w.BD(value(462).xyz[0]);
+        // Each colour: its 463 value, then the 63 and 421 that follow it.
+        struct Colour {
+            double value = 0.0;
+            int16_t index = 0;
+            int32_t rgb = 0;
+        };
+        std::vector<Colour> colours;
+        for (const AcDbDxfGroup& g : m_d.gradient) {
+            if (g.code == 463) colours.push_back({g.xyz[0]});
+            else if (g.code == 63 && !colours.empty()) colours.back().index = static_cast<int16_t>(g.integer);
+            else if (g.code == 421 && !colours.empty()) colours.back().rgb = static_cast<int32_t>(g.integer & 0xFFFFFF);
+        }
+        w.BL(static_cast<int32_t>(colours.size()));
+        for (const Colour& c : colours) {
+            w.BD(c.value);
+            w.BS(c.index);
+            w.BL(c.rgb);
+            w.RC(0);
+        }
+        writeText(w, value(470).text);
+    }
+    w.BD(m_d.elevation);
+    w.BD3(AcGePoint3d(m_d.normal.x, m_d.normal.y, m_d.normal.z));
+    writeText(w, m_d.name);
+    w.B(m_d.solid);
+    w.B(m_d.associative);
+    w.BL(static_cast<int32_t>(m_d.loops.size()));
+    bool derived = false;
+    for (const Loop& l : m_d.loops) {
+        w.BL(l.flags);
+        derived = derived || (l.flags & kDerived);
+        if (l.flags & kPolyline) {
+            w.B(l.hasBulge);
+            w.B(l.closed);
+            w.BL(static_cast<int32_t>(l.vertices.size()));
+            for (const Vertex& v : l.vertices) {
+                w.RD2(v.point);
+                if (l.hasBulge) w.BD(v.bulge);
+            }
+        } else {
+            w.BL(static_cast<int32_t>(l.edges.size()));
+            for (const Edge& e : l.edges) {
+                w.RC(static_cast<uint8_t>(e.type));
+                switch (e.type) {
+                case kLine:
+                    w.RD2(e.a);
+                    w.RD2(e.b);
+                    break;
+                case kCirArc:
+                case kEllArc:
+                    w.RD2(e.a);
+                    if (e.type == kEllArc) w.RD2(e.b);
+                    w.BD(e.radius);
+                    w.BD(e.startAngle * kDeg);
+                    w.BD(e.endAngle * kDeg);
+                    w.B(e.ccw);
+                    break;
+                default: {
+                    const bool rational = e.rational && e.weights.size() == e.controlPoints.size();
+                    w.BL(e.degree);
+                    w.B(rational);
+                    w.B(e.periodic);
+                    w.BL(static_cast<int32_t>(e.knots.size()));
+                    w.BL(static_cast<int32_t>(e.controlPoints.size()));
+                    for (double knot : e.knots) w.BD(knot);
+                    for (size_t c = 0; c < e.controlPoints.size(); ++c) {
+                        w.RD2(e.controlPoints[c]);
+                        if (rational) w.BD(e.weights[c]);
+                    }
+                    break;
+                }
+                }
+            }
+        }
+        w.BL(static_cast<int32_t>(l.sources.size()));
+    }
+    w.BS(static_cast<int16_t>(m_d.style));
+    w.BS(static_cast<int16_t>(m_d.patternType));
+    if (!m_d.solid) {
+        // The lines as kept (none for a pattern named without them, as in DXF).
+        w.BD(m_d.angle);
+        w.BD(m_d.scale);
+        w.B(m_d.isDouble);
+        w.BS(static_cast<int16_t>(m_d.lines.size()));
+        for (const PatternLine& l : m_d.lines) {
+            w.BD(l.angle * kDeg);
+            w.BD2(l.base);
+            w.BD2(AcGePoint2d(l.offset.x, l.offset.y));
+            w.BS(static_cast<int16_t>(l.dashes.size()));
+            for (double d : l.dashes) w.BD(d);
+        }
+    }
+    if (derived) w.BD(m_d.pixelSize);
+    w.BL(static_cast<int32_t>(m_d.seeds.size()));
+    for (const AcGePoint2d& p : m_d.seeds) w.RD2(p);
+    for (const Loop& l : m_d.loops)
+        for (const AcDbObjectId& id : l.sources) f.writeId(id, 4);
+    return f.filerStatus();
 }
 
 Acad::ErrorStatus AcDbHatch::readDwgFile(cadhost::db::dwg::DwgFileFiler& f) {

@@ -13,6 +13,7 @@
 // applied, gradient groups as read. Associativity is kept, never re-evaluated.
 namespace cadhost::db::dwg {
 class DwgFileFiler;
+class DwgFileOutFiler;
 }
 
 class CADHOST_API AcDbHatch : public AcDbEntity {
@@ -143,5 +144,6 @@ private:
     std::vector<PatternLine> namedLines() const;
     // The fields of a .dwg file's record.
     Acad::ErrorStatus readDwgFile(cadhost::db::dwg::DwgFileFiler& filer);
+    Acad::ErrorStatus writeDwgFile(cadhost::db::dwg::DwgFileOutFiler& filer) const;
     Data m_d;
 };

@@ -319,6 +319,48 @@ void AcDbLeader::getOutline(AcArray<AcGePoint3dArray>& paths, double deviation) 
 Acad::ErrorStatus AcDbLeader::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        const auto point = [](const AcGeVector3d& v) { return AcGePoint3d(v.x, v.y, v.z); };
+        w.B(false);
+        w.BS(static_cast<int16_t>(m_d.creation));
+        w.BS(static_cast<int16_t>(m_d.pathType));
+        w.BL(static_cast<int32_t>(m_d.vertices.size()));
+        for (const AcGePoint3d& p : m_d.vertices) w.BD3(p);
+        const AcGePoint3d origin = m_d.vertices.empty() ? AcGePoint3d() : m_d.vertices.front();
+        const AcGePoint3d end = m_d.vertices.empty() ? AcGePoint3d() : m_d.vertices.back();
+        w.BD3(origin);  // the origin of the leader's plane
+        w.BD3(point(m_d.normal));
+        w.BD3(point(m_d.horizontal));
+        w.BD3(point(m_d.blockOffset));
+        if (w.atLeast(DwgVersion::R14)) w.BD3(end);  // the end of the hook line
+        if (!w.atLeast(DwgVersion::R2000)) w.BD(0.0);  // the text gap of the time
+        w.BD(m_d.textHeight);
+        w.BD(m_d.textWidth);
+        w.B(m_d.hookDirection != 0);
+        w.B(m_d.arrow);
+        if (w.atLeast(DwgVersion::R2000)) {
+            w.BS(0);
+            w.B(false);
+            w.B(false);
+        } else {
+            w.BS(0);  // arrowhead type and size
+            w.BD(0.0);
+            w.B(false);
+            w.B(false);
+            w.BS(0);
+            w.BS(static_cast<int16_t>(m_d.color < 0 ? 0 : m_d.color));
+            w.B(false);
+            w.B(false);
+        }
+        f->writeId(m_d.annotation, 5);
+        AcDbObjectId style = m_d.styleId;
+        if (style.isNull() && !m_d.style.empty() && database())
+            style = cadhost::ent::recordByName(database()->dimStyleTableId(), m_d.style);
+        f->writeId(style, 5);
+        return f->filerStatus();
+    }
     filer->writeString(styleName().c_str());
     filer->writeBool(m_d.arrow);
     for (int v : {m_d.pathType, m_d.creation, m_d.hookDirection, m_d.hook, m_d.color})

@@ -108,6 +108,14 @@ Acad::ErrorStatus AcDbMInsertBlock::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     Acad::ErrorStatus es = AcDbBlockReference::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        cadhost::db::dwg::DwgBitWriter& w = f->data();
+        w.BS(static_cast<int16_t>(m_columns));
+        w.BS(static_cast<int16_t>(m_rows));
+        w.BD(m_columnSpacing);
+        w.BD(m_rowSpacing);
+        return f->filerStatus();
+    }
     filer->writeUInt16(m_columns);
     filer->writeUInt16(m_rows);
     filer->writeDouble(m_columnSpacing);

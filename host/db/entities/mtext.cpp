@@ -410,6 +410,44 @@ Acad::ErrorStatus AcDbMText::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        w.BD3(m_location);
+        w.BD3(AcGePoint3d(m_normal.x, m_normal.y, m_normal.z));
+        w.BD3(AcGePoint3d(m_direction.x, m_direction.y, m_direction.z));
+        w.BD(m_width);
+        w.BD(m_height);
+        w.BS(static_cast<int16_t>(m_attachment));
+        w.BS(static_cast<int16_t>(m_flow));
+        w.BD(actualHeight());
+        w.BD(actualWidth());
+        writeText(w, m_contents);
+        if (w.atLeast(DwgVersion::R2000)) {
+            w.BS(m_spacingStyle);
+            w.BD(m_spacingFactor);
+            w.B(false);
+        }
+        if (w.atLeast(DwgVersion::R2004)) {
+            // The background fill the groups keep: 90 flags, 45 scale, 63 colour, 441 transparency.
+            const auto kept = [this](int code, double otherwise) {
+                for (const auto& g : m_kept)
+                    if (g.first == code) return std::strtod(g.second.c_str(), nullptr);
+                return otherwise;
+            };
+            const auto background = static_cast<int32_t>(kept(90, 0));
+            w.BL(background);
+            if (background & 1) {
+                w.BD(kept(45, 1.5));
+                DwgColor colour;
+                colour.index = static_cast<int16_t>(kept(63, 256));
+                w.CMC(colour);
+                w.BL(static_cast<int32_t>(kept(441, 0)));
+            }
+        }
+        f->writeId(m_style, 5);
+        return f->filerStatus();
+    }
     filer->writePoint3d(m_location);
     filer->writeString(m_contents.c_str());
     filer->writeDouble(m_height);
@@ -477,7 +515,10 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
         if (positive(height)) m_height = height;
         m_width = std::isfinite(width) && width > 0 ? width : 0.0;
         if (!unitNormal(normal, m_normal)) m_normal = AcGeVector3d::kZAxis;
-        if (!unitNormal(direction - m_normal * direction.dotProduct(m_normal), m_direction))
+        // Projected into the plane unless it is in it already (projecting again would move its
+        // last digits at each save and read).
+        const double along = direction.dotProduct(m_normal);
+        if (!unitNormal(std::fabs(along) <= 1e-12 ? direction : direction - m_normal * along, m_direction))
             m_direction = directionInPlane(0.0, m_normal);
         if (attachment >= kTopLeft && attachment <= kBottomRight) m_attachment = static_cast<AttachmentPoint>(attachment);
         if (flow >= kLtoR && flow <= kByStyle) m_flow = static_cast<FlowDirection>(flow);

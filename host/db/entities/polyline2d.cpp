@@ -600,6 +600,21 @@ Acad::ErrorStatus AcDb2dPolyline::getGeomExtents(AcDbExtents& ext) const {
 Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        w.BS(static_cast<int16_t>(fileFlags()));
+        w.BS(static_cast<int16_t>(fileCurveType()));
+        w.BD(m_defaultStart);
+        w.BD(m_defaultEnd);
+        w.BT(m_thickness);
+        w.BD(m_elevation);
+        w.BE(m_normal);
+        const std::vector<AcDbObjectId> vertices = internalVertexIds();
+        if (w.atLeast(DwgVersion::R2004)) w.BL(static_cast<int32_t>(vertices.size()));
+        writeOwnedEntities(*f, vertices, m_sequenceEnd);
+        return f->filerStatus();
+    }
     filer->writeInt16(static_cast<Adesk::Int16>(m_type));
     filer->writeBool(m_closed);
     filer->writeBool(m_plinegen);
@@ -717,16 +732,24 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeInt16(66, 1);
     filer->writePoint3d(10, AcGePoint3d(0, 0, m_elevation));
     if (m_thickness != 0.0 || writesDefaults(filer)) filer->writeDouble(39, m_thickness);
-    int flags = (m_closed ? 1 : 0) | (m_plinegen ? 128 : 0);
-    if (m_type == AcDb::k2dFitCurvePoly) flags |= 2;
-    if (m_type == AcDb::k2dQuadSplinePoly || m_type == AcDb::k2dCubicSplinePoly) flags |= 4;
-    filer->writeInt16(70, static_cast<Adesk::Int16>(flags));
+    filer->writeInt16(70, static_cast<Adesk::Int16>(fileFlags()));
     if (m_defaultStart != 0.0 || writesDefaults(filer)) filer->writeDouble(40, m_defaultStart);
     if (m_defaultEnd != 0.0 || writesDefaults(filer)) filer->writeDouble(41, m_defaultEnd);
-    int curve = m_type == AcDb::k2dQuadSplinePoly ? 5 : m_type == AcDb::k2dCubicSplinePoly ? 6 : 0;
+    const int curve = fileCurveType();
     if (curve != 0 || writesDefaults(filer)) filer->writeInt16(75, static_cast<Adesk::Int16>(curve));
     if (!m_normal.isEqualTo(AcGeVector3d::kZAxis) || writesDefaults(filer)) filer->writeVector3d(210, m_normal);
     return filer->filerStatus();
+}
+
+int AcDb2dPolyline::fileFlags() const {
+    int flags = (m_closed ? 1 : 0) | (m_plinegen ? 128 : 0);
+    if (m_type == AcDb::k2dFitCurvePoly) flags |= 2;
+    if (m_type == AcDb::k2dQuadSplinePoly || m_type == AcDb::k2dCubicSplinePoly) flags |= 4;
+    return flags;
+}
+
+int AcDb2dPolyline::fileCurveType() const {
+    return m_type == AcDb::k2dQuadSplinePoly ? 5 : m_type == AcDb::k2dCubicSplinePoly ? 6 : 0;
 }
 
 void AcDb2dPolyline::setFromFile(int flags, int curve, double ds, double de, double elevation, double thickness,

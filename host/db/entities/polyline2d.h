@@ -142,6 +142,9 @@ public:
 private:
     // Takes what a file gives: the polyline flags and curve type (groups 70 and 75), default
     // widths, elevation, thickness and normal.
+    // The flags and curve type the files give (DXF 70 and 75).
+    int fileFlags() const;
+    int fileCurveType() const;
     void setFromFile(int flags, int curve, double startWidth, double endWidth, double elevation, double thickness,
                      const AcGeVector3d& normal);
     struct Slot {

@@ -242,6 +242,11 @@ Acad::ErrorStatus AcDbRay::getGeomExtents(AcDbExtents& ext) const {
 Acad::ErrorStatus AcDbRay::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        f->data().BD3(m_base);
+        f->data().BD3(AcGePoint3d(m_dir.x, m_dir.y, m_dir.z));
+        return f->filerStatus();
+    }
     filer->writePoint3d(m_base);
     filer->writeVector3d(m_dir);
     return filer->filerStatus();

@@ -112,6 +112,11 @@ Acad::ErrorStatus AcDbRotatedDimension::dwgOutFields(AcDbDwgFiler* filer) const 
     Acad::ErrorStatus es = AcDbDimension::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
     writeLinearPoints(filer, points());
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        f->data().BD(m_oblique);
+        f->data().BD(m_rotation);
+        return f->filerStatus();
+    }
     filer->writeDouble(m_rotation);
     filer->writeDouble(m_oblique);
     dwgOutTextLayout(filer);

@@ -556,6 +556,38 @@ Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& ext) const {
 Acad::ErrorStatus AcDbSpline::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbCurve::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        // A spline of fit points files them (scenario 2), any other its control points and
+        // knots (scenario 1); the file holds one or the other.
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        const bool byFit = !m_fit.empty();
+        w.BL(byFit ? 2 : 1);
+        w.BL(m_degree);
+        if (byFit) {
+            w.BD(m_fitTol);
+            w.BD3(AcGePoint3d(m_startTangent.x, m_startTangent.y, m_startTangent.z));
+            w.BD3(AcGePoint3d(m_endTangent.x, m_endTangent.y, m_endTangent.z));
+            w.BL(static_cast<int32_t>(m_fit.size()));
+            for (const AcGePoint3d& p : m_fit) w.BD3(p);
+            return f->filerStatus();
+        }
+        const bool weighted = !m_weights.empty() && m_weights.size() == m_control.size();
+        w.B((m_flags & 4) != 0);
+        w.B((m_flags & 1) != 0);
+        w.B((m_flags & 2) != 0);
+        w.BD(m_knotTol);
+        w.BD(m_controlTol);
+        w.BL(static_cast<int32_t>(m_knots.size()));
+        w.BL(static_cast<int32_t>(m_control.size()));
+        w.B(weighted);
+        for (double k : m_knots) w.BD(k);
+        for (size_t i = 0; i < m_control.size(); ++i) {
+            w.BD3(m_control[i]);
+            if (weighted) w.BD(m_weights[i]);
+        }
+        return f->filerStatus();
+    }
     filer->writeInt32(m_flags);
     filer->writeInt32(m_degree);
     filer->writeDouble(m_knotTol);

@@ -170,6 +170,18 @@ void AcDbTrace::getOutline(AcArray<AcGePoint3dArray>& paths, double) const {
 Acad::ErrorStatus AcDbTrace::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        // TRACE and SOLID: corners in the plane of the normal at the first one's elevation.
+        cadhost::db::dwg::DwgBitWriter& w = f->data();
+        w.BT(m_thickness);
+        w.BD(cadhost::ent::toOcs(m_points[0], m_normal).z);
+        for (const AcGePoint3d& p : m_points) {
+            const AcGePoint3d q = cadhost::ent::toOcs(p, m_normal);
+            w.RD2(AcGePoint2d(q.x, q.y));
+        }
+        w.BE(m_normal);
+        return f->filerStatus();
+    }
     for (const AcGePoint3d& p : m_points) filer->writePoint3d(p);
     filer->writeDouble(m_thickness);
     filer->writeVector3d(m_normal);

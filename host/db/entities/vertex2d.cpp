@@ -153,6 +153,21 @@ void AcDb2dVertex::readData(AcDbDwgFiler* filer) {
 Acad::ErrorStatus AcDb2dVertex::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbVertex::dwgOutFields(filer); es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        cadhost::db::dwg::DwgBitWriter& w = f->data();
+        w.RC(static_cast<uint8_t>(dxfFlags()));
+        w.BD3(m_position);
+        // Equal widths go as one, negated.
+        if (m_startWidth == m_endWidth && m_startWidth > 0.0) {
+            w.BD(-m_startWidth);
+        } else {
+            w.BD(m_startWidth);
+            w.BD(m_endWidth);
+        }
+        w.BD(m_bulge);
+        w.BD(m_tangent);
+        return f->filerStatus();
+    }
     writeData(filer);
     return filer->filerStatus();
 }
