@@ -107,3 +107,21 @@ TEST_F(Session, BinsertfileInsertsARealReleaseDrawing) {
     }
     EXPECT_GE(inBlock, 4) << out;
 }
+
+// The intelligent doors saved into a real .dwg of either release come back as themselves, with
+// their grips and their attribute.
+TEST_F(Session, IntelligentDoorsComeBackFromARealDrawingFile) {
+    for (const char* release : {"R2000", "R2004"}) {
+        SCOPED_TRACE(release);
+        const std::string real = path(std::string("doors-") + release + ".dwg"), saved = path(std::string("back-") + release + ".dxf");
+        ASSERT_EQ(run("OPEN\n" + doors.string() + "\nSAVEAS\nFormat\n" + release + "\n" + real + "\nOPEN\n" + real +
+                      "\nGRIPEDIT\n30,15\n\x1b\nSAVEAS\n" + saved + "\n"),
+                  0)
+            << out;
+        EXPECT_NE(out.find("  2  40.0000,10.0000"), std::string::npos) << "the door's stretch grip\n" << out;
+        const auto entities = dxfEntities(saved);
+        EXPECT_EQ(count(entities, "ZEFTBLOCKREFERENCE"), count(dxfEntities(doors), "ZEFTBLOCKREFERENCE"));
+        // Nor anything in the blocks (the grip points of the door's definition) became a proxy.
+        EXPECT_EQ(readFile(saved).find("\nACAD_PROXY_ENTITY\n"), std::string::npos);
+    }
+}
