@@ -202,10 +202,10 @@ const std::map<std::string, AcDbHeaderValue>& headerDefaults() {
     };
     return kDefaults;
 }
-// The tables and dictionaries the header owns; other references are pointers.
+// The tables and the root dictionary the header owns; other references, the dictionaries under
+// the root too, are hard pointers.
 bool ownedByHeader(const std::string& name) {
-    return name.size() > 1 && name[0] == '*' && (name.find("_CONTROL") != std::string::npos || name.find("DICTIONARY") != std::string::npos ||
-                                                 name == "*NAMED_OBJECTS");
+    return name == "*NAMED_OBJECTS" || (name[0] == '*' && name.find("_CONTROL") != std::string::npos);
 }
 // The values before the first named one.
 const AcDbHeaderValue kLeading[] = {412148564080.0, 1.0, 1.0, 1.0, std::string("m"), std::string(),
