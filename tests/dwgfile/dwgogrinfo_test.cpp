@@ -197,11 +197,7 @@ TEST(DwgOgrinfo, RealDrawingsSavedAsR2000ReadTheSameInGdal) {
         ASSERT_EQ(written.size(), original.size());
         for (size_t i = 0; i < original.size(); ++i) {
             EXPECT_EQ(written[i].kind, original[i].kind) << i;
-            // GDAL gives a written MText's text without its first characters; the record's text
-            // is the original's bit for bit, so that is left to compare elsewhere.
-            if (original[i].kind != "CADMText") {
-                EXPECT_EQ(written[i].text, original[i].text) << i;
-            }
+            EXPECT_EQ(written[i].text, original[i].text) << i;
             ASSERT_EQ(written[i].coords.size(), original[i].coords.size()) << i;
             for (size_t k = 0; k < original[i].coords.size(); ++k)
                 EXPECT_NEAR(written[i].coords[k], original[i].coords[k], 1e-9 * (1 + std::fabs(original[i].coords[k]))) << i;

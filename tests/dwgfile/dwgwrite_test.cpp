@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include "dwgtest.h"
+#include "db/entities/mtext.h"
 #include "db/core/proxyobject.h"
 #include "db/dwg/dwgcommonpart.h"
 #include "db/dwg/dwgcommonpartwriter.h"
@@ -455,6 +456,13 @@ TEST(DwgWrite, NativeEntitiesAndLayersComeBackAsThemselves) {
     pline->setElevation(4);
     dwgtest::append(db.modelSpaceId(), pline);
     dwgtest::append(db.modelSpaceId(), new AcDbEllipse(AcGePoint3d(5, 6, 0), AcGeVector3d::kZAxis, AcGeVector3d(4, 3, 0), 0.5, 0.25, 5.0));
+    auto* mtext = new AcDbMText;
+    mtext->setLocation(AcGePoint3d(1, 2, 3));
+    mtext->setContents("First \\Pline \xC3\xA9 \xE4\xB8\xAD");
+    mtext->setTextHeight(2.5);
+    mtext->setWidth(40);
+    mtext->setAttachment(AcDbMText::kMiddleCenter);
+    dwgtest::append(db.modelSpaceId(), mtext);
     const std::string expected = entityDump(&db);
     for (AcDb::AcDbDwgVersion release : kReleases) {
         SCOPED_TRACE(release);

@@ -14,6 +14,7 @@
 #include "gi/geometry.h"
 #include "rx/print.h"
 #include "db/dwg/dwgentityfields.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbMText, AcDbEntity, "MTEXT", ACRX_HOST_CONS(AcDbMText))
 
@@ -410,6 +411,45 @@ Acad::ErrorStatus AcDbMText::dwgOutFields(AcDbDwgFiler* filer) const {
     assertReadEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
+    if (auto* f = cadhost::db::dwg::DwgFileOutFiler::cast(filer)) {
+        // The inverse of the file reading below; the extents are left for readers to work out.
+        using namespace cadhost::db::dwg;
+        DwgBitWriter& w = f->data();
+        w.BD3(m_location);
+        w.BD3(AcGePoint3d(m_normal.x, m_normal.y, m_normal.z));
+        w.BD3(AcGePoint3d(m_direction.x, m_direction.y, m_direction.z));
+        w.BD(m_width);
+        w.BD(m_height);
+        w.BS(static_cast<int16_t>(m_attachment));
+        w.BS(static_cast<int16_t>(m_flow));
+        w.BD(0.0);
+        w.BD(0.0);
+        writeText(w, m_contents);
+        if (w.atLeast(DwgVersion::R2000)) {
+            w.BS(m_spacingStyle);
+            w.BD(m_spacingFactor);
+            w.B(false);
+        }
+        if (w.atLeast(DwgVersion::R2004)) {
+            // The background fill kept from a file.
+            const auto kept = [this](int code) -> std::string {
+                for (const auto& g : m_kept)
+                    if (g.first == code) return g.second;
+                return "0";
+            };
+            const auto background = static_cast<int32_t>(std::strtol(kept(90).c_str(), nullptr, 10));
+            w.BL(background);
+            if (background & 1) {
+                w.BD(std::strtod(kept(45).c_str(), nullptr));
+                DwgColor color;
+                color.index = static_cast<int16_t>(std::strtol(kept(63).c_str(), nullptr, 10));
+                w.CMC(color);
+                w.BL(static_cast<int32_t>(std::strtol(kept(441).c_str(), nullptr, 10)));
+            }
+        }
+        f->writeId(m_style, 5);
+        return f->filerStatus();
+    }
     filer->writePoint3d(m_location);
     filer->writeString(m_contents.c_str());
     filer->writeDouble(m_height);
