@@ -8,6 +8,7 @@
 #include "dwgentitycompare.h"
 #include "db/dwg/dwgfilereader.h"
 #include "db/dwg/dwgobjectrecord.h"
+#include "db/dwg/dwgsectionwriters.h"
 #include "db/core/hostinternal.h"
 #include "db/entities/proxyentity.h"
 #include "db/core/proxyobject.h"
@@ -26,7 +27,7 @@ bool isR2000(const std::vector<uint8_t>& bytes) {
     return dwgVersionOf(bytes.data(), bytes.size(), v) && v <= DwgVersion::R2000;
 }
 
-TEST(DwgRealFile, SectionsOfEveryR2000FileParseAndCheck) {
+TEST(DwgRealFile, SectionsOfEveryR2000FileParseCheckAndWriteBack) {
     const auto files = dwgFiles(kDataDir);
     if (files.empty()) GTEST_SKIP() << "no real drawings in " << kDataDir;
     int checked = 0;
@@ -42,6 +43,18 @@ TEST(DwgRealFile, SectionsOfEveryR2000FileParseAndCheck) {
         EXPECT_NE(header.handseed, 0u);
         for (const char* h : {"*BLOCK_CONTROL", "*LAYER_CONTROL", "*MODEL_SPACE", "*PAPER_SPACE", "*BYLAYER", "CLAYER"})
             EXPECT_NE(header.handle(h), 0u) << h;
+        // Written back from what it holds, the header variables section is the file's, values
+        // and reference codes bit for bit, of the same size with the four closing 16-bit shorts
+        // (values not kept); the unnamed values that open it are not kept either, so a drawing
+        // whose are not the usual ones writes back otherwise.
+        const std::vector<uint8_t> written = writeDwgHeaderVariables(header, s.version);
+        const std::vector<uint8_t> original(s.header.data, s.header.data + s.header.size);
+        if (std::memcmp(written.data(), original.data(), 30) == 0) {
+            EXPECT_EQ(written.size(), s.header.size);
+            // All but the closing shorts: 72 bits and the padding, within the body's last 10 bytes.
+            const size_t body = 20 + dwgtest::le32(written, 16);
+            EXPECT_EQ(0, std::memcmp(written.data(), original.data(), std::min(body, original.size()) - 10)) << "variables";
+        }
         std::vector<DwgClass> classes;
         ASSERT_TRUE(parseDwgClasses(s.classes, s.version, classes));
         std::vector<DwgMapEntry> map;

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <map>
 #include "dwgtest.h"
+#include "db/entities/mtext.h"
 #include "db/core/proxyobject.h"
 #include "db/dwg/dwgcommonpart.h"
 #include "db/dwg/dwgcommonpartwriter.h"
 #include "db/dwg/dwgfile.h"
 #include "db/dwg/dwgfilereader.h"
 #include "db/dwg/dwgobjectrecord.h"
+#include "db/dwg/dwgobjecttypes.h"
 #include "db/dwg/dwgr2004file.h"
 #include "db/dwg/dwgsectionwriters.h"
 #include "db/entities/ellipse.h"
@@ -125,7 +127,8 @@ TEST(DwgWrite, HostDrawingWritesEverySectionTheReaderChecks) {
         EXPECT_EQ(s.sections.version, release == AcDb::kDHL_1015 ? DwgVersion::R2000 : DwgVersion::R2004);
         DwgHeaderVariables header;
         ASSERT_TRUE(parseDwgHeaderVariables(s.sections.header, s.sections.version, header));
-        EXPECT_EQ(header.handseed, db.handseed().value());
+        // Past the drawing's handles and those of the BLOCK and ENDBLK entities the file adds.
+        EXPECT_GE(header.handseed, db.handseed().value());
         EXPECT_EQ(header.handle("*BLOCK_CONTROL"), db.blockTableId().handle().value());
         EXPECT_EQ(header.handle("*MODEL_SPACE"), db.modelSpaceId().handle().value());
         EXPECT_EQ(header.handle("CLAYER"), db.layerZero().handle().value());
@@ -139,18 +142,39 @@ TEST(DwgWrite, HostDrawingWritesEverySectionTheReaderChecks) {
         ASSERT_TRUE(parseDwgClasses(s.sections.classes, s.sections.version, classes));
         std::vector<DwgMapEntry> map;
         ASSERT_TRUE(parseDwgObjectMap(s.sections.handles, s.sections.objects.size, map));
-        // Every object but the erased line, in handle order, each record sound.
+        // Every object but the erased line, in handle order, each record sound, and a BLOCK and
+        // an ENDBLK for each block record, past the drawing's handles.
         const std::vector<uint64_t> expected = handlesOf(&db);
         std::vector<uint64_t> handles;
+        std::map<int, int> structural;
         for (const DwgMapEntry& e : map) {
-            handles.push_back(e.handle);
             DwgObjectRecord r;
             EXPECT_TRUE(readDwgObjectRecord(s.sections.objects, e.offset, s.sections.version, e.handle, r)) << e.handle;
+            if (r.type == kDwgBlock || r.type == kDwgEndBlock) {
+                ++structural[r.type];
+                EXPECT_GE(e.handle, db.handseed().value());
+                EXPECT_LT(e.handle, header.handseed);
+            } else {
+                handles.push_back(e.handle);
+            }
         }
         EXPECT_EQ(handles, expected);
+        const int blocks = 3;  // model space, paper space, DOOR
+        EXPECT_EQ(structural[kDwgBlock], blocks);
+        EXPECT_EQ(structural[kDwgEndBlock], blocks);
 
         AcDbDatabase back(false, true);
         ASSERT_EQ(back.readDwgFile(path.c_str()), Acad::eOk) << back.lastError();
+        // The block records name them; read again, they keep their handles in the next save.
+        AcDbBlockTableRecord* door = nullptr;
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(back.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        ASSERT_EQ(table->getAt("DOOR", door, AcDb::kForRead), Acad::eOk);
+        table->close();
+        EXPECT_GE(door->internalBeginBlockId().handle().value(), db.handseed().value());
+        EXPECT_GE(door->internalEndBlockId().handle().value(), db.handseed().value());
+        EXPECT_NE(door->internalBeginBlockId(), door->internalEndBlockId());
+        door->close();
         EXPECT_GE(back.handseed().value(), db.handseed().value());
         EXPECT_EQ(std::get<double>(back.headerValue("TEXTSIZE")), 3.25);
         EXPECT_TRUE(contains(inventory(&back), handlesOf(&db)));
@@ -432,6 +456,13 @@ TEST(DwgWrite, NativeEntitiesAndLayersComeBackAsThemselves) {
     pline->setElevation(4);
     dwgtest::append(db.modelSpaceId(), pline);
     dwgtest::append(db.modelSpaceId(), new AcDbEllipse(AcGePoint3d(5, 6, 0), AcGeVector3d::kZAxis, AcGeVector3d(4, 3, 0), 0.5, 0.25, 5.0));
+    auto* mtext = new AcDbMText;
+    mtext->setLocation(AcGePoint3d(1, 2, 3));
+    mtext->setContents("First \\Pline \xC3\xA9 \xE4\xB8\xAD");
+    mtext->setTextHeight(2.5);
+    mtext->setWidth(40);
+    mtext->setAttachment(AcDbMText::kMiddleCenter);
+    dwgtest::append(db.modelSpaceId(), mtext);
     const std::string expected = entityDump(&db);
     for (AcDb::AcDbDwgVersion release : kReleases) {
         SCOPED_TRACE(release);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <utility>
 #include "db/core/filer.h"
 #include "db/dwg/dwgbitwriter.h"
 
@@ -38,6 +40,13 @@ public:
     uint64_t handleOf(const AcDbObjectId& id) const;
     // Writes a reference to the handle stream.
     void writeId(const AcDbObjectId& id, uint8_t code);
+    // The handles of the BLOCK and ENDBLK entities the file has for a block record, by the
+    // record's handle; 0 where the file's writer gave none.
+    void setBlockEnds(uint64_t record, uint64_t begin, uint64_t end) { m_blockEnds[record] = {begin, end}; }
+    std::pair<uint64_t, uint64_t> blockEnds(uint64_t record) const {
+        const auto found = m_blockEnds.find(record);
+        return found == m_blockEnds.end() ? std::pair<uint64_t, uint64_t>() : found->second;
+    }
 
     using CommonPartWriter = std::function<Acad::ErrorStatus(DwgFileOutFiler&, const AcDbObject*)>;
     void setCommonPartWriter(CommonPartWriter writer) { m_common = std::move(writer); }
@@ -115,6 +124,7 @@ private:
     DwgVersion m_version;
     DwgBitWriter m_data, m_handles;
     uint64_t m_handle = 0;
+    std::unordered_map<uint64_t, std::pair<uint64_t, uint64_t>> m_blockEnds;
     CommonPartWriter m_common;
     Acad::ErrorStatus m_status = Acad::eOk;
     bool m_ownFields = false;

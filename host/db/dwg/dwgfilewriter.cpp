@@ -130,6 +130,7 @@ private:
         return es;
     }
     uint64_t recordHandle(const AcDbObjectId& table, const std::string& name) const;
+    std::vector<AcDbObjectId> blockRecords() const;
     void prepareLinks();
     void link(const std::vector<AcDbObjectId>& ids);
     DwgHeaderVariables headerVariables() const;
@@ -137,6 +138,9 @@ private:
     Acad::ErrorStatus writeObject(const AcDbObjectId& id);
     bool writeKept(const AcDbObject* obj, const std::vector<uint8_t>& data, const std::string& kind);
     void appendRecord(uint64_t handle, const DwgBitWriter& record);
+    void finishRecord(uint64_t handle, int type);
+    void prepareBlockEnds();
+    Acad::ErrorStatus writeBlockEnds();
 
     AcDbDatabase* m_db;
     DwgVersion m_version;
@@ -147,6 +151,13 @@ private:
     std::map<std::string, int> m_classByName;
     std::vector<uint8_t> m_objects;
     std::vector<DwgMapEntry> m_map;
+    uint64_t m_nextHandle = 0;  // the first handle no object of the drawing has
+    struct BlockEnds {
+        AcDbObjectId record;
+        std::string name;
+        uint64_t begin = 0, end = 0;
+    };
+    std::vector<BlockEnds> m_blockEnds;
 };
 
 uint64_t Writer::recordHandle(const AcDbObjectId& tableId, const std::string& name) const {
@@ -158,19 +169,24 @@ uint64_t Writer::recordHandle(const AcDbObjectId& tableId, const std::string& na
     return id.isNull() ? 0 : id.handle().value();
 }
 
-void Writer::prepareLinks() {
-    if (m_version >= DwgVersion::R2004) return;
+std::vector<AcDbObjectId> Writer::blockRecords() const {
+    std::vector<AcDbObjectId> records;
     AcDbBlockTable* blocks = nullptr;
-    if (acdbOpenObject(blocks, m_db->blockTableId(), AcDb::kForRead) != Acad::eOk) return;
+    if (acdbOpenObject(blocks, m_db->blockTableId(), AcDb::kForRead) != Acad::eOk) return records;
     AcDbSymbolTableIterator* it = nullptr;
     blocks->newIterator(it);
-    std::vector<AcDbObjectId> records;
     for (; it && !it->done(); it->step()) {
         AcDbObjectId id;
         if (it->getRecordId(id) == Acad::eOk) records.push_back(id);
     }
     delete it;
     blocks->close();
+    return records;
+}
+
+void Writer::prepareLinks() {
+    if (m_version >= DwgVersion::R2004) return;
+    const std::vector<AcDbObjectId> records = blockRecords();
     for (const AcDbObjectId& id : records) {
         AcDbBlockTableRecord* record = nullptr;
         if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) continue;
@@ -197,7 +213,7 @@ void Writer::link(const std::vector<AcDbObjectId>& ids) {
 DwgHeaderVariables Writer::headerVariables() const {
     DwgHeaderVariables vars;
     for (const auto& [name, value] : m_db->headerValues()) vars.values.emplace_back(name, value);
-    vars.handseed = m_db->handseed().value();
+    vars.handseed = std::max<uint64_t>(m_db->handseed().value(), m_nextHandle);
     const auto text = [this](const char* name) {
         const AcDbHeaderValue v = m_db->headerValue(name);
         const std::string* t = std::get_if<std::string>(&v);
@@ -341,6 +357,12 @@ Acad::ErrorStatus Writer::writeObject(const AcDbObjectId& id) {
     obj->close();
     if (es != Acad::eOk) return fail(es, what + ": its data could not be written (status " + std::to_string(es) + ")");
 
+    finishRecord(handle, type);
+    return Acad::eOk;
+}
+
+// The record of the filer's streams: type, bit size of the data, data, handles.
+void Writer::finishRecord(uint64_t handle, int type) {
     DwgBitWriter record(m_version);
     record.BS(static_cast<int16_t>(type));
     const size_t typeBits = record.bitPosition();
@@ -348,6 +370,55 @@ Acad::ErrorStatus Writer::writeObject(const AcDbObjectId& id) {
     appendBits(record, m_filer.data());
     appendBits(record, m_filer.handles());
     appendRecord(handle, record);
+}
+
+// Every block record has its BLOCK and ENDBLK entities in the file: those read with it keep
+// their handles, the others get new ones past the drawing's own.
+void Writer::prepareBlockEnds() {
+    m_nextHandle = std::max<uint64_t>(m_db->handseed().value(), 1);
+    for (const AcDbObjectId& id : m_db->allIds())
+        m_nextHandle = std::max<uint64_t>(m_nextHandle, id.handle().value() + 1);
+    const std::vector<AcDbObjectId> records = blockRecords();
+    const auto handleOr = [this](const AcDbObjectId& kept) {
+        return kept.isNull() || kept.database() != m_db ? m_nextHandle++ : kept.handle().value();
+    };
+    for (const AcDbObjectId& id : records) {
+        AcDbBlockTableRecord* record = nullptr;
+        if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) continue;
+        BlockEnds ends{id, record->name(), 0, 0};
+        ends.begin = handleOr(record->internalBeginBlockId());
+        ends.end = handleOr(record->internalEndBlockId());
+        record->close();
+        m_filer.setBlockEnds(id.handle().value(), ends.begin, ends.end);
+        m_blockEnds.push_back(std::move(ends));
+    }
+}
+
+// BLOCK (with the block's name) and ENDBLK: entities of the block record on layer 0.
+Acad::ErrorStatus Writer::writeBlockEnds() {
+    AcDbObjectId layer0;
+    AcDbLayerTable* layers = nullptr;
+    if (m_db->getLayerTable(layers, AcDb::kForRead) == Acad::eOk) {
+        layers->getAt("0", layer0);
+        layers->close();
+    }
+    for (const BlockEnds& ends : m_blockEnds) {
+        for (const bool begin : {true, false}) {
+            AcDbProxyEntity scratch;
+            scratch.internalSetDatabase(m_db);
+            scratch.internalSetOwner(ends.record);
+            scratch.internalSetSymbolIds(layer0, m_db->byLayerLinetype());
+            const uint64_t handle = begin ? ends.begin : ends.end;
+            m_filer.beginObject(handle);
+            m_filer.data().H({0, handle});
+            m_filer.data().BS(0);  // no extended data
+            m_filer.writeCommonPart(&scratch);
+            if (begin) m_filer.data().TV(ends.name);
+            if (m_filer.filerStatus() != Acad::eOk)
+                return fail(m_filer.filerStatus(), "the block " + ends.name + ": its BLOCK and ENDBLK could not be written");
+            finishRecord(handle, begin ? kDwgBlock : kDwgEndBlock);
+        }
+    }
     return Acad::eOk;
 }
 
@@ -362,8 +433,11 @@ Acad::ErrorStatus Writer::run(const std::vector<uint8_t>& preview, std::vector<u
                                   handle(m_db->continuousLinetype()));
     m_filer.setCommonPartWriter([this](DwgFileOutFiler& f, const AcDbObject* o) { return m_common(f, o); });
     prepareLinks();
+    prepareBlockEnds();
     for (const AcDbObjectId& id : ids)
         if (Acad::ErrorStatus es = writeObject(id); es != Acad::eOk) return es;
+    if (Acad::ErrorStatus es = writeBlockEnds(); es != Acad::eOk) return es;
+    std::sort(m_map.begin(), m_map.end(), [](const DwgMapEntry& a, const DwgMapEntry& b) { return a.handle < b.handle; });
 
     const DwgHeaderVariables vars = headerVariables();
     std::vector<uint8_t> header = writeDwgHeaderVariables(vars, m_version);

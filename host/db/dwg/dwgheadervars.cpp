@@ -8,7 +8,8 @@ namespace cadhost::db::dwg {
 
 namespace {
 
-enum Code : uint8_t { B, BS, BL, BD, RC, TV, H, CMC, P3, P2, TIME, FLAGS, PSTYLE };
+// WIDE: a BS always in its 16-bit form (code 00 and RS), as the unnamed shorts that end the section.
+enum Code : uint8_t { B, BS, BL, BD, RC, TV, H, CMC, P3, P2, TIME, FLAGS, PSTYLE, WIDE };
 // Releases a variable is in: R13, R14, R2000, R2004 as bits.
 enum Rel : uint8_t { ALL = 15, OLD = 3, NEW = 12, R04 = 8, PRE04 = 7 };
 struct Var {
@@ -88,6 +89,7 @@ const Var kVars[] = {
     {RC, "DIMASSOC", R04}, {RC, "HALOGAP", R04}, {BS, "OBSCOLOR", R04}, {BS, "INTERSECTIONCOLOR", R04},
     {RC, "OBSLTYPE", R04}, {RC, "INTERSECTIONDISPLAY", R04}, {TV, "PROJECTNAME", R04},
     {H, "*PAPER_SPACE"}, {H, "*MODEL_SPACE"}, {H, "*BYLAYER"}, {H, "*BYBLOCK"}, {H, "*CONTINUOUS"},
+    {WIDE, "", NEW}, {WIDE, "", NEW}, {WIDE, "", NEW}, {WIDE, "", NEW},
 };
 // clang-format on
 
@@ -105,12 +107,14 @@ bool parseDwgHeaderVariables(const DwgSpan& bytes, DwgVersion version, DwgHeader
     out = {};
     for (const Var& v : kVars) {
         if (!(v.releases & bit)) continue;
+        // Files of this system's earlier releases end before the closing shorts.
+        if (v.code == WIDE && r.bitsLeft() < 18) break;
         const std::string name = v.name;
         AcDbHeaderValue value;
         bool keep = !name.empty();
         switch (v.code) {
         case B: value = r.B() ? 1 : 0; break;
-        case BS: value = int(r.BS()); break;
+        case BS: case WIDE: value = int(r.BS()); break;
         case BL: value = int(r.BL()); break;
         case RC: value = int(r.RC()); break;
         case BD: {
@@ -198,10 +202,10 @@ const std::map<std::string, AcDbHeaderValue>& headerDefaults() {
     };
     return kDefaults;
 }
-// The tables and dictionaries the header owns; other references are pointers.
+// The tables and the root dictionary the header owns; other references, the dictionaries under
+// the root too, are hard pointers.
 bool ownedByHeader(const std::string& name) {
-    return name.size() > 1 && name[0] == '*' && (name.find("_CONTROL") != std::string::npos || name.find("DICTIONARY") != std::string::npos ||
-                                                 name == "*NAMED_OBJECTS");
+    return name == "*NAMED_OBJECTS" || (name[0] == '*' && name.find("_CONTROL") != std::string::npos);
 }
 // The values before the first named one.
 const AcDbHeaderValue kLeading[] = {412148564080.0, 1.0, 1.0, 1.0, std::string("m"), std::string(),
@@ -245,6 +249,10 @@ std::vector<uint8_t> writeDwgHeaderVariables(const DwgHeaderVariables& vars, Dwg
         switch (var.code) {
         case B: w.B(asInt(v) != 0); break;
         case BS: w.BS(static_cast<int16_t>(asInt(v))); break;
+        case WIDE:
+            w.bits(0, 2);
+            w.RS(static_cast<int16_t>(asInt(v)));
+            break;
         case BL: w.BL(asInt(v)); break;
         case RC: w.RC(static_cast<uint8_t>(asInt(v))); break;
         case BD: w.BD(asDouble(v)); break;

@@ -14,6 +14,7 @@
 #include "gi/geometry.h"
 #include "rx/print.h"
 #include "db/dwg/dwgentityfields.h"
+#include "db/dwg/dwgfileoutfiler.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbMText, AcDbEntity, "MTEXT", ACRX_HOST_CONS(AcDbMText))
 

@@ -240,7 +240,13 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFileFields(cadhost::db::dwg::DwgFi
         out.BL(static_cast<int32_t>(m_preview.length()));
         out.bytes(m_preview.asArrayPtr(), static_cast<size_t>(m_preview.length()));
     }
-    f.writeId(m_beginBlock, 3);
+    // The BLOCK and ENDBLK entities: those the file's writer makes, else those read.
+    const auto ends = f.blockEnds(f.objectHandle());
+    const auto writeEnd = [&f](uint64_t given, const AcDbObjectId& kept) {
+        if (given) f.handles().H({3, given});
+        else f.writeId(kept, 3);
+    };
+    writeEnd(ends.first, m_beginBlock);
     if (!out.atLeast(DwgVersion::R2004)) {
         if (!xref && !overlaid) {
             f.writeId(entities.empty() ? AcDbObjectId::kNull : entities.front(), 4);
@@ -249,7 +255,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFileFields(cadhost::db::dwg::DwgFi
     } else {
         for (const AcDbObjectId& id : entities) f.writeId(id, 3);
     }
-    f.writeId(m_endBlock, 3);
+    writeEnd(ends.second, m_endBlock);
     if (out.atLeast(DwgVersion::R2000)) f.handles().H({5, 0});  // the layout
     return f.filerStatus();
 }
