@@ -151,7 +151,7 @@ TEST_F(CommandLine, ShippedAliasesReachTheirCommands) {
 
 TEST_F(CommandLine, TheUsersAliasesWinAndOnesWithoutACommandAreToldOnce) {
     std::ofstream(file("mine.pgp")) << "; my aliases\nQQ, *LINE ; a line\nL, *LIST\nNOPE, *NOSUCHCOMMAND\n"
-                                       "CATALOG, DIR /W, 8, File specification: ,\nbroken\n";
+                                       "CATALOG, DIR /W, 8, Files to list: ,\nbroken\n";
     std::ofstream(file("profile.ini")) << "[Command Line]\nAliases=" << file("mine.pgp") << "\n";
     ASSERT_EQ(program("", "QQ 0,0 10,0\n\nL ALL\n\nNEW\n"), 0) << out;
     EXPECT_TRUE(printed("1 found")) << "L lists now\n" << out;
